@@ -1,0 +1,52 @@
+#include "util/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace quilvane {
+namespace {
+
+TEST(Paths, ParentFolder) {
+  EXPECT_EQ(ParentFolder("C:\\FS9\\Aircraft\\b737\\aircraft.cfg"), "C:\\FS9\\Aircraft\\b737");
+  EXPECT_EQ(ParentFolder("aircraft.cfg"), "aircraft.cfg");
+  EXPECT_EQ(ParentFolder("/home/p/fs9/aircraft.cfg"), "/home/p/fs9");
+  EXPECT_EQ(ParentFolder("C:\\FS9/Aircraft\\x"), "C:\\FS9/Aircraft");
+  EXPECT_EQ(ParentFolder(""), "");
+}
+
+TEST(Paths, SimulatorPathsBecomeNative) {
+#ifdef _WIN32
+  EXPECT_EQ(Utf8FromPath(NativePathFromSimulator("C:\\FS9\\FS9.CFG")), "C:\\FS9\\FS9.CFG");
+#else
+  EXPECT_EQ(Utf8FromPath(NativePathFromSimulator("/tmp/fs9\\Aircraft\\b737\\aircraft.cfg")),
+            "/tmp/fs9/Aircraft/b737/aircraft.cfg");
+#endif
+  EXPECT_EQ(Utf8FromPath(PathFromUtf8("Caf\xC3\xA9")), "Caf\xC3\xA9");
+}
+
+TEST(Paths, PathExistsAndAppendTextLine) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quilvane_paths_test";
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(PathExists(folder));
+  EXPECT_FALSE(PathExists({}));
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(PathExists(folder));
+  const std::filesystem::path file = folder / "log.txt";
+  EXPECT_FALSE(PathExists(file));
+  AppendTextLine(file, "first");
+  AppendTextLine(file, "second");
+  EXPECT_TRUE(PathExists(file));
+  std::ifstream in(file, std::ios::binary);
+  const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(contents, "first\r\nsecond\r\n");
+  // A file in a missing folder cannot be opened: the line is lost, nothing fails.
+  AppendTextLine(folder / "missing" / "x.txt", "lost");
+  EXPECT_FALSE(PathExists(folder / "missing"));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace quilvane
