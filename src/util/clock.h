@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "util/date_time.h"
+
+namespace quilvane {
+
+// The PC's time-zone state at a moment: UTC = local time + biasMinutes / 1440.
+struct TimeZoneState {
+  int biasMinutes = 0;   // zone bias plus the daylight or standard bias, positive west of Greenwich
+  std::string zoneName;  // the daylight name while daylight time is in force, else the standard name
+  bool isDaylight = false;
+};
+
+// The PC's clock: local date-time, the seconds-since-midnight counter and the
+// time-zone state. The monitor and the readers take it as a port so that whole
+// legs, midnight included, run in tests on a manual clock.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+
+  // The PC's local date and time.
+  virtual DayCount LocalNow() const = 0;
+
+  // Seconds since local midnight with single-precision resolution; wraps to 0 at midnight.
+  virtual double SecondsSinceMidnight() const = 0;
+
+  // The time-zone state in force now.
+  virtual TimeZoneState TimeZone() const = 0;
+};
+
+// The operating system's clock.
+class SystemClock final : public Clock {
+ public:
+  DayCount LocalNow() const override;
+  double SecondsSinceMidnight() const override;
+  TimeZoneState TimeZone() const override;
+};
+
+// A clock that stands still until told otherwise, for tests and the benchmarks.
+class ManualClock final : public Clock {
+ public:
+  // Starts at the given local time with the given zone.
+  explicit ManualClock(DayCount localNow = 0, TimeZoneState zone = {});
+
+  DayCount LocalNow() const override { return m_localNow; }
+  double SecondsSinceMidnight() const override;
+  TimeZoneState TimeZone() const override { return m_zone; }
+
+  // Sets the local time.
+  void SetLocalNow(DayCount localNow) { m_localNow = localNow; }
+
+  // Moves the local time on by a number of seconds.
+  void AdvanceSeconds(double seconds);
+
+  // Sets the time-zone state.
+  void SetTimeZone(TimeZoneState zone) { m_zone = std::move(zone); }
+
+ private:
+  DayCount m_localNow;
+  TimeZoneState m_zone;
+};
+
+// UTC for a local time under the given zone state: local + bias / 1440.
+DayCount LocalToUtcWith(DayCount localTime, const TimeZoneState& zone);
+
+}  // namespace quilvane
