@@ -1,0 +1,293 @@
+#include "simlink/fsuipc_client.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "util/user_interface.h"
+
+namespace quilvane {
+namespace {
+
+constexpr std::array<const char*, 16> kErrorTexts = {
+    "Okay",
+    "Attempt to Open when already Open",
+    "Cannot link to FSUIPC or WideClient",
+    "Failed to Register common message with Windows",
+    "Failed to create Atom for mapping filename",
+    "Failed to create a file mapping object",
+    "Failed to open a view to the file map",
+    "Incorrect version of FSUIPC, or not FSUIPC",
+    "Sim is not version requested",
+    "Call cannot execute, link not Open",
+    "Call cannot execute: no requests accumulated",
+    "IPC timed out all retries",
+    "IPC sendmessage failed all retries",
+    "IPC request contains bad data",
+    "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC",
+    "Read or Write request cannot be added, memory for Process is full",
+};
+
+constexpr std::array<const char*, 9> kSimulatorNames = {"Any", "FS98",   "FS2K",   "CFS2",        "CFS1",
+                                                        "FLY", "FS2002", "FS2004", "FSYETANOTHER"};
+
+constexpr std::uint32_t kOffsetFsuipcVersion = 0x3304;
+constexpr std::uint32_t kOffsetSimVersion = 0x3308;
+constexpr std::uint32_t kOffsetLibVersion = 0x330A;
+constexpr std::int32_t kMinimumFsuipcVersion = 0x19980005;
+constexpr std::uint32_t kSimVersionMark = 0xFADE;
+constexpr int kHandshakePasses = 5;
+constexpr int kHandshakePauseMs = 100;
+constexpr int kSendTimeoutMs = 2000;
+constexpr int kSendRetries = 10;
+constexpr int kSendRetryPauseMs = 100;
+
+}  // namespace
+
+FsuipcClient::FsuipcClient(IpcTransport& transport) : m_transport(transport), m_writer({}) {}
+
+FsuipcClient::~FsuipcClient() {
+  FsuipcClose();
+}
+
+std::string FsuipcClient::ErrorText(std::int32_t code) {
+  return code >= 0 && static_cast<std::size_t>(code) < kErrorTexts.size() ? kErrorTexts[static_cast<std::size_t>(code)]
+                                                                          : "";
+}
+
+std::string FsuipcClient::SimulatorName(std::uint32_t versionNumber) {
+  return versionNumber < kSimulatorNames.size() ? kSimulatorNames[versionNumber] : "";
+}
+
+std::string FsuipcClient::VersionTextOf(std::uint32_t versionWord) {
+  std::string text;
+  for (int group = 0; group < 4; ++group) {
+    const unsigned digit = (versionWord >> (28 - 4 * group)) & 0xF;
+    text += std::to_string(digit);
+    if (group == 0) {
+      text += '.';
+    }
+  }
+  if ((versionWord & 0xFFFF) != 0) {
+    // The build letter: 1 is "a", 7 is "g".
+    text += static_cast<char>('a' + static_cast<int>(versionWord & 0xFF) - 1);
+  }
+  return text;
+}
+
+double FsuipcClient::VersionNumberOf(std::uint32_t versionWord) {
+  const auto group = [versionWord](int index) { return static_cast<double>((versionWord >> (28 - 4 * index)) & 0xF); };
+  return group(0) + group(1) / 10 + group(2) / 100 + group(3) / 1000;
+}
+
+void FsuipcClient::ResetLinkState() {
+  m_view = nullptr;
+  m_hasAtom = false;
+  m_usedFallback = false;
+  m_writer = RequestWriter({});
+  m_pending.clear();
+}
+
+bool FsuipcClient::FsuipcOpen(std::uint32_t requestedVersion, std::int32_t& result) {
+  if (m_view != nullptr) {
+    result = kFsuipcAlreadyOpen;
+    return false;
+  }
+  m_fsuipcVersion = 0;
+  m_simVersionWord = 0;
+
+  const ServerFind found = m_transport.FindServer();
+  if (found == ServerFind::None) {
+    result = kFsuipcNoServer;
+    FsuipcClose();
+    return false;
+  }
+  m_usedFallback = found == ServerFind::Fallback;
+
+  if (!m_transport.RegisterMessage()) {
+    result = kFsuipcRegisterFailed;
+    FsuipcClose();
+    return false;
+  }
+
+  // The buffer is named after our process, with a try counter that starts at 1.
+  char name[40];
+  std::snprintf(name, sizeof name, "FSASMLIB:IPC:%X:1", static_cast<unsigned>(m_transport.ProcessId()));
+  if (!m_transport.AddAtom(name)) {
+    result = kFsuipcAtomFailed;
+    FsuipcClose();
+    return false;
+  }
+  m_hasAtom = true;
+
+  if (m_transport.CreateMapping(name, kRequestBufferSize) != MappingCreate::Created) {
+    result = kFsuipcMappingFailed;
+    FsuipcClose();
+    return false;
+  }
+
+  m_view = m_transport.MapView();
+  if (m_view == nullptr) {
+    result = kFsuipcViewFailed;
+    FsuipcClose();
+    return false;
+  }
+  m_writer = RequestWriter({m_view, kRequestBufferSize});
+  m_pending.clear();
+
+  if (!Handshake(result)) {
+    FsuipcClose();
+    return false;
+  }
+
+  const bool versionOk = static_cast<std::int32_t>(m_fsuipcVersion) >= kMinimumFsuipcVersion;
+  const bool simulatorOk = (m_simVersionWord >> 16) == kSimVersionMark;
+  if (!versionOk || !simulatorOk) {
+    result = m_usedFallback ? kFsuipcWrongServer : kFsuipcWrongVersion;
+    FsuipcClose();
+    return false;
+  }
+
+  m_simVersionWord &= 0xFFFF;
+  if (requestedVersion != 0 && requestedVersion != m_simVersionWord) {
+    result = kFsuipcWrongSimulator;
+    FsuipcClose();
+    return false;
+  }
+  result = kFsuipcOk;
+  return true;
+}
+
+bool FsuipcClient::Handshake(std::int32_t& result) {
+  // A network client answers zeros until it has the data, so ask a few times.
+  for (int pass = 0; pass < kHandshakePasses; ++pass) {
+    if (!FsuipcRead(kOffsetFsuipcVersion, 4, &m_fsuipcVersion, result) ||
+        !FsuipcRead(kOffsetSimVersion, 4, &m_simVersionWord, result)) {
+      return false;
+    }
+    if (pass == 0 && !FsuipcWrite(kOffsetLibVersion, 2, &m_libVersion, result)) {
+      return false;
+    }
+    if (!FsuipcProcess(result)) {
+      return false;
+    }
+    if (m_fsuipcVersion != 0 && m_simVersionWord != 0) {
+      break;
+    }
+    m_transport.Pause(kHandshakePauseMs);
+  }
+  return true;
+}
+
+bool FsuipcClient::FsuipcRead(std::uint32_t offset, std::uint32_t count, void* destination, std::int32_t& result) {
+  if (m_view == nullptr) {
+    result = kFsuipcNotOpen;
+    return false;
+  }
+  const bool copied = destination != nullptr && count != 0;
+  const auto token = copied ? static_cast<std::uint32_t>(m_pending.size() + 1) : 0U;
+  if (!m_writer.QueueRead(offset, count, token)) {
+    result = kFsuipcBufferFull;
+    return false;
+  }
+  if (copied) {
+    m_pending.push_back({destination, count});
+  }
+  result = kFsuipcOk;
+  return true;
+}
+
+bool FsuipcClient::FsuipcWrite(std::uint32_t offset, std::uint32_t count, const void* source, std::int32_t& result) {
+  if (m_view == nullptr) {
+    result = kFsuipcNotOpen;
+    return false;
+  }
+  if (count > 0 && source == nullptr) {
+    result = kFsuipcBadData;
+    return false;
+  }
+  if (!m_writer.QueueWrite(offset, count, source)) {
+    result = kFsuipcBufferFull;
+    return false;
+  }
+  result = kFsuipcOk;
+  return true;
+}
+
+bool FsuipcClient::FsuipcProcess(std::int32_t& result) {
+  if (m_view == nullptr) {
+    result = kFsuipcNotOpen;
+    return false;
+  }
+  if (m_writer.Empty()) {
+    result = kFsuipcNothingQueued;
+    return false;
+  }
+  m_writer.Terminate();
+
+  SendOutcome outcome = m_transport.Send(kSendTimeoutMs);
+  for (int retry = 0; retry < kSendRetries && !outcome.delivered; ++retry) {
+    m_transport.Pause(kSendRetryPauseMs);
+    outcome = m_transport.Send(kSendTimeoutMs);
+  }
+
+  bool ok = false;
+  if (!outcome.delivered) {
+    result = outcome.lastError != 0 ? kFsuipcSendFailed : kFsuipcTimedOut;
+  } else if (outcome.reply != 1) {
+    result = kFsuipcBadData;
+  } else if (!DeliverAnswers()) {
+    // A garbled answer is refused rather than reported as success.
+    result = kFsuipcBadData;
+  } else {
+    result = kFsuipcOk;
+    ok = true;
+  }
+  m_writer.Reset();
+  m_pending.clear();
+  return ok;
+}
+
+bool FsuipcClient::DeliverAnswers() {
+  const auto deliver = [this](const RequestRecord& record) {
+    if (record.id != kRecordRead || record.token == 0) {
+      return true;
+    }
+    // The token names one of our pending reads; anything else is not ours to write.
+    if (record.token > m_pending.size()) {
+      return false;
+    }
+    const PendingRead& pending = m_pending[record.token - 1];
+    if (record.count != pending.count) {
+      return false;
+    }
+    std::memcpy(pending.destination, record.data.data(), record.count);
+    return true;
+  };
+  return WalkRequests({m_view, kRequestBufferSize}, deliver) == WalkEnd::EndMarker;
+}
+
+void FsuipcClient::FsuipcClose() {
+  m_transport.Close();
+  ResetLinkState();
+}
+
+bool FsuipcClient::FsuipcConnect(UserInterface& ui) {
+  // A link still open is released first: dropping it unreleased would leave its
+  // buffer behind under the very name the new open needs.
+  FsuipcClose();
+  std::int32_t result = kFsuipcOk;
+  if (FsuipcOpen(0, result)) {
+    if (m_simVersionWord < kSimulatorNames.size()) {
+      m_simVersionName = kSimulatorNames[m_simVersionWord];
+    }
+    m_fsuipcVersionText = VersionTextOf(m_fsuipcVersion);
+    m_fsuipcVersionNumber = VersionNumberOf(m_fsuipcVersion);
+    return true;
+  }
+  ui.ShowMessage("Cannot connect FSUIPC to Microsoft Flight Simulator.\n\nMessage: " + ErrorText(result),
+                 kApplicationTitle, MessageIcon::Critical);
+  return false;
+}
+
+}  // namespace quilvane

@@ -1,0 +1,305 @@
+#include "simlink/fsuipc_client.h"
+
+#include <gtest/gtest.h>
+
+#include "sim/offset_space.h"
+#include "sim/request_processor.h"
+#include "simlink/in_process_transport.h"
+#include "support/fake_user_interface.h"
+
+namespace quilvane {
+namespace {
+
+// A client linked in-process to an offset space that answers like FS2004 with
+// interface version 3.455g.
+class FsuipcClientTest : public ::testing::Test {
+ protected:
+  FsuipcClientTest()
+      : m_processor(m_space),
+        m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
+        m_client(m_transport) {
+    m_space.SetU32(0x3304, 0x34550007);
+    m_space.SetU32(0x3308, 0xFADE0007);
+  }
+
+  bool Open(std::int32_t& result) { return m_client.FsuipcOpen(0, result); }
+
+  sim::OffsetSpace m_space;
+  sim::RequestProcessor m_processor;
+  InProcessTransport m_transport;
+  FsuipcClient m_client;
+};
+
+TEST_F(FsuipcClientTest, OpensReadsAndWrites) {
+  std::int32_t result = -1;
+  ASSERT_TRUE(Open(result));
+  EXPECT_EQ(result, kFsuipcOk);
+  EXPECT_EQ(m_transport.MappingName(), "FSASMLIB:IPC:1A2B:1");
+  EXPECT_EQ(m_client.SimVersionWord(), 7u);
+  EXPECT_EQ(m_transport.SendCount(), 1) << "both version words came at the first pass";
+
+  m_space.SetS64(0x0560, 477302101697422LL);
+  m_space.SetU16(0x0366, 1);
+  std::int64_t latitude = 0;
+  std::uint16_t onGround = 0;
+  const std::uint8_t clock[3] = {21, 30, 15};
+  ASSERT_TRUE(m_client.FsuipcRead(0x0560, 8, &latitude, result));
+  ASSERT_TRUE(m_client.FsuipcWrite(0x0238, 3, clock, result));
+  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(m_client.FsuipcProcess(result));
+  EXPECT_EQ(latitude, 477302101697422LL);
+  EXPECT_EQ(onGround, 1);
+  EXPECT_EQ(m_space.GetU8(0x0238), 21);
+  EXPECT_EQ(m_space.GetU8(0x023A), 15);
+  EXPECT_EQ(m_processor.ClientVersion(), 0) << "the client's own version word went out at open";
+  EXPECT_EQ(m_space.GetU32(0x3308), 0xFADE0007u) << "and left the simulator's word as it was";
+
+  m_client.FsuipcClose();
+  EXPECT_FALSE(m_client.IsOpen());
+  EXPECT_FALSE(m_client.FsuipcRead(0x0560, 8, &latitude, result));
+  EXPECT_EQ(result, kFsuipcNotOpen);
+  m_client.FsuipcClose();  // closing twice is harmless
+}
+
+TEST_F(FsuipcClientTest, ProcessWithNothingQueuedSendsNothing) {
+  std::int32_t result = -1;
+  ASSERT_TRUE(Open(result));
+  const int sends = m_transport.SendCount();
+  EXPECT_FALSE(m_client.FsuipcProcess(result));
+  EXPECT_EQ(result, kFsuipcNothingQueued);
+  EXPECT_EQ(m_transport.SendCount(), sends);
+}
+
+TEST_F(FsuipcClientTest, SecondOpenIsRefusedAndTheFirstLinkKeepsWorking) {
+  std::int32_t result = -1;
+  ASSERT_TRUE(Open(result));
+  EXPECT_FALSE(Open(result));
+  EXPECT_EQ(result, kFsuipcAlreadyOpen);
+  std::uint32_t version = 0;
+  ASSERT_TRUE(m_client.FsuipcRead(0x3304, 4, &version, result));
+  EXPECT_TRUE(m_client.FsuipcProcess(result));
+  EXPECT_EQ(version, 0x34550007u);
+}
+
+TEST_F(FsuipcClientTest, EveryOpenStepKeepsItsOwnErrorCodeAndReleasesWhatItMade) {
+  struct Case {
+    const char* name;
+    void (*arrange)(InProcessTransport::Faults&);
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"no window", [](InProcessTransport::Faults& f) { f.noServer = true; }, kFsuipcNoServer},
+      {"message", [](InProcessTransport::Faults& f) { f.registerFails = true; }, kFsuipcRegisterFailed},
+      {"atom", [](InProcessTransport::Faults& f) { f.atomFails = true; }, kFsuipcAtomFailed},
+      {"mapping exists", [](InProcessTransport::Faults& f) { f.mappingExists = true; }, kFsuipcMappingFailed},
+      {"mapping", [](InProcessTransport::Faults& f) { f.mappingFails = true; }, kFsuipcMappingFailed},
+      {"view", [](InProcessTransport::Faults& f) { f.viewFails = true; }, kFsuipcViewFailed},
+      {"no answer", [](InProcessTransport::Faults& f) { f.unansweredSends = -1; }, kFsuipcTimedOut},
+      {"send error",
+       [](InProcessTransport::Faults& f) {
+         f.unansweredSends = -1;
+         f.sendError = 1400;
+       },
+       kFsuipcSendFailed},
+      {"reply not 1",
+       [](InProcessTransport::Faults& f) {
+         f.replyOverride = true;
+         f.reply = 0;
+       },
+       kFsuipcBadData},
+  };
+  for (const Case& c : cases) {
+    m_transport.faults() = {};
+    c.arrange(m_transport.faults());
+    std::int32_t result = -1;
+    EXPECT_FALSE(Open(result)) << c.name;
+    EXPECT_EQ(result, c.code) << c.name;
+    EXPECT_FALSE(m_client.IsOpen()) << c.name;
+    // Whatever the failed open made is gone: the next open works.
+    m_transport.faults() = {};
+    EXPECT_TRUE(Open(result)) << c.name;
+    m_client.FsuipcClose();
+  }
+}
+
+TEST_F(FsuipcClientTest, VersionWordsDecideAcceptance) {
+  struct Case {
+    std::uint32_t fsuipcVersion;
+    std::uint32_t simVersion;
+    bool fallback;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {0x19980005, 0xFADE0006, false, kFsuipcOk},
+      {0x19980004, 0xFADE0007, false, kFsuipcWrongVersion},
+      {0x19980004, 0xFADE0007, true, kFsuipcWrongServer},
+      {0x34550000, 0xBEEF0007, false, kFsuipcWrongVersion},
+      {0x34550000, 0xBEEF0007, true, kFsuipcWrongServer},
+      {0x80000000, 0xFADE0007, false, kFsuipcWrongVersion},  // negative as a signed word
+  };
+  for (const Case& c : cases) {
+    m_space.SetU32(0x3304, c.fsuipcVersion);
+    m_space.SetU32(0x3308, c.simVersion);
+    m_transport.faults().fallbackOnly = c.fallback;
+    std::int32_t result = -1;
+    EXPECT_EQ(Open(result), c.code == kFsuipcOk) << std::hex << c.fsuipcVersion;
+    EXPECT_EQ(result, c.code) << std::hex << c.fsuipcVersion;
+    m_client.FsuipcClose();
+  }
+  // A requested simulator other than the one found gives 8.
+  m_transport.faults() = {};
+  m_space.SetU32(0x3304, 0x34550000);
+  m_space.SetU32(0x3308, 0xFADE0006);
+  std::int32_t result = -1;
+  EXPECT_FALSE(m_client.FsuipcOpen(7, result));
+  EXPECT_EQ(result, kFsuipcWrongSimulator);
+  EXPECT_TRUE(m_client.FsuipcOpen(6, result));
+}
+
+TEST_F(FsuipcClientTest, HandshakeWaitsForANetworkClientToFillTheVersionWords) {
+  // The server answers zeros for its first three passes.
+  int passes = 0;
+  InProcessTransport slow([this, &passes](std::span<std::uint8_t> buffer) {
+    if (++passes <= 3) {
+      sim::OffsetSpace empty;
+      return sim::RequestProcessor(empty).Process(buffer);
+    }
+    return m_processor.Process(buffer);
+  });
+  FsuipcClient client(slow);
+  std::int32_t result = -1;
+  ASSERT_TRUE(client.FsuipcOpen(0, result));
+  EXPECT_EQ(passes, 4);
+  EXPECT_EQ(slow.PausedMilliseconds(), 300);
+
+  // Zeros for all five passes: the words are refused.
+  passes = -100;
+  FsuipcClient never(slow);
+  client.FsuipcClose();
+  EXPECT_FALSE(never.FsuipcOpen(0, result));
+  EXPECT_EQ(result, kFsuipcWrongVersion);
+  EXPECT_EQ(passes, -95);
+}
+
+TEST_F(FsuipcClientTest, SendRetryScheduleAndRecovery) {
+  std::int32_t result = -1;
+  ASSERT_TRUE(Open(result));
+  std::uint16_t value = 0;
+  const int sendsBefore = m_transport.SendCount();
+  const int pausedBefore = m_transport.PausedMilliseconds();
+  m_transport.faults().unansweredSends = -1;
+  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &value, result));
+  EXPECT_FALSE(m_client.FsuipcProcess(result));
+  EXPECT_EQ(result, kFsuipcTimedOut);
+  EXPECT_EQ(m_transport.SendCount() - sendsBefore, 11);
+  EXPECT_EQ(m_transport.PausedMilliseconds() - pausedBefore, 1000);
+  EXPECT_TRUE(m_client.IsOpen()) << "a failed send leaves the link open";
+
+  // The buffer is empty again, and a server that answers on the fourth try is fine.
+  EXPECT_FALSE(m_client.FsuipcProcess(result));
+  EXPECT_EQ(result, kFsuipcNothingQueued);
+  m_space.SetU16(0x0366, 1);
+  m_transport.faults().unansweredSends = 3;
+  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &value, result));
+  EXPECT_TRUE(m_client.FsuipcProcess(result));
+  EXPECT_EQ(value, 1);
+}
+
+TEST_F(FsuipcClientTest, ZeroDestinationOrCountIsSteppedOver) {
+  std::int32_t result = -1;
+  ASSERT_TRUE(Open(result));
+  m_space.SetU16(0x0366, 1);
+  m_space.SetU16(0x05DC, 1);
+  std::uint16_t slew = 0;
+  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, nullptr, result));
+  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 0, &slew, result));
+  ASSERT_TRUE(m_client.FsuipcRead(0x05DC, 2, &slew, result));
+  ASSERT_TRUE(m_client.FsuipcProcess(result));
+  EXPECT_EQ(slew, 1);
+}
+
+TEST_F(FsuipcClientTest, CapacityFullKeepsWhatWasQueued) {
+  std::int32_t result = -1;
+  ASSERT_TRUE(Open(result));
+  std::vector<std::uint8_t> big(40000);
+  m_space.SetU16(0x0366, 1);
+  std::uint16_t onGround = 0;
+  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+  EXPECT_FALSE(m_client.FsuipcRead(0, 32512, big.data(), result));
+  EXPECT_EQ(result, kFsuipcBufferFull);
+  EXPECT_TRUE(m_client.FsuipcProcess(result));
+  EXPECT_EQ(onGround, 1);
+}
+
+TEST_F(FsuipcClientTest, GarbledRepliesNeverWriteOutsideTheDestinations) {
+  struct Case {
+    const char* name;
+    std::function<void(std::span<std::uint8_t>)> tamper;
+  };
+  const Case cases[] = {
+      {"count past the buffer", [](std::span<std::uint8_t> b) { StoreU32(b.data() + 8, 40000); }},
+      {"count larger than asked", [](std::span<std::uint8_t> b) { StoreU32(b.data() + 8, 6); }},
+      {"unknown id", [](std::span<std::uint8_t> b) { StoreU32(b.data(), 9); }},
+      {"unknown token", [](std::span<std::uint8_t> b) { StoreU32(b.data() + 12, 77); }},
+      {"end marker lost", [](std::span<std::uint8_t> b) { std::fill(b.begin() + 20, b.end(), std::uint8_t{2}); }},
+  };
+  std::int32_t result = -1;
+  ASSERT_TRUE(Open(result));
+  m_space.SetU32(0x0100, 0xAABBCCDD);
+  for (const Case& c : cases) {
+    struct Guarded {
+      std::uint32_t before = 0x11111111;
+      std::uint32_t value = 0;
+      std::uint32_t after = 0x22222222;
+    } guarded;
+    m_transport.faults().tamper = c.tamper;
+    ASSERT_TRUE(m_client.FsuipcRead(0x0100, 4, &guarded.value, result));
+    EXPECT_FALSE(m_client.FsuipcProcess(result)) << c.name;
+    EXPECT_EQ(result, kFsuipcBadData) << c.name;
+    EXPECT_EQ(guarded.before, 0x11111111u) << c.name;
+    EXPECT_EQ(guarded.after, 0x22222222u) << c.name;
+  }
+  m_transport.faults().tamper = nullptr;
+  std::uint32_t value = 0;
+  ASSERT_TRUE(m_client.FsuipcRead(0x0100, 4, &value, result));
+  EXPECT_TRUE(m_client.FsuipcProcess(result)) << "the link survives a garbled reply";
+  EXPECT_EQ(value, 0xAABBCCDDu);
+}
+
+TEST(FsuipcVersionText, FromTheVersionWord) {
+  EXPECT_EQ(FsuipcClient::VersionTextOf(0x34550000), "3.455");
+  EXPECT_DOUBLE_EQ(FsuipcClient::VersionNumberOf(0x34550000), 3.455);
+  EXPECT_EQ(FsuipcClient::VersionTextOf(0x34550007), "3.455g");
+  EXPECT_EQ(FsuipcClient::VersionTextOf(0x34400001), "3.440a");
+  EXPECT_DOUBLE_EQ(FsuipcClient::VersionNumberOf(0x34400001), 3.44);
+  EXPECT_EQ(FsuipcClient::SimulatorName(7), "FS2004");
+  EXPECT_EQ(FsuipcClient::SimulatorName(6), "FS2002");
+  EXPECT_EQ(FsuipcClient::SimulatorName(9), "");
+  EXPECT_EQ(FsuipcClient::ErrorText(14), "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC");
+  EXPECT_EQ(FsuipcClient::ErrorText(16), "");
+}
+
+TEST_F(FsuipcClientTest, ConnectLearnsTheVersionsOrTellsTheUserWhy) {
+  testing::FakeUserInterface ui;
+  ASSERT_TRUE(m_client.FsuipcConnect(ui));
+  EXPECT_EQ(m_client.SimVersionName(), "FS2004");
+  EXPECT_EQ(m_client.FsuipcVersionText(), "3.455g");
+  EXPECT_DOUBLE_EQ(m_client.FsuipcVersionNumber(), 3.455);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Connecting again while open releases the old link first and works.
+  ASSERT_TRUE(m_client.FsuipcConnect(ui));
+
+  m_client.FsuipcClose();
+  m_transport.faults().noServer = true;
+  EXPECT_FALSE(m_client.FsuipcConnect(ui));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            "Cannot connect FSUIPC to Microsoft Flight Simulator.\n\nMessage: Cannot link to FSUIPC or WideClient");
+  EXPECT_EQ(ui.messages[0].title, "Quilvane");
+  EXPECT_EQ(ui.messages[0].icon, MessageIcon::Critical);
+  EXPECT_EQ(m_client.SimVersionName(), "FS2004") << "a failed connect keeps the last name";
+}
+
+}  // namespace
+}  // namespace quilvane

@@ -1,0 +1,83 @@
+#include "simlink/request_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quilvane {
+namespace {
+
+TEST(RequestWriter, RecordsAndEndMarkerHaveTheirLayout) {
+  std::vector<std::uint8_t> buffer(kRequestBufferSize, 0xEE);
+  RequestWriter writer(buffer);
+  ASSERT_TRUE(writer.QueueRead(0x0560, 8, 7));
+  const std::uint8_t data[2] = {0x34, 0x12};
+  ASSERT_TRUE(writer.QueueWrite(0x330A, 2, data));
+  writer.Terminate();
+  EXPECT_EQ(writer.UsedBytes(), 16u + 8u + 12u + 2u);
+  EXPECT_EQ(LoadU32(&buffer[0]), kRecordRead);
+  EXPECT_EQ(LoadU32(&buffer[4]), 0x0560u);
+  EXPECT_EQ(LoadU32(&buffer[8]), 8u);
+  EXPECT_EQ(LoadU32(&buffer[12]), 7u);
+  for (int i = 16; i < 24; ++i) {
+    EXPECT_EQ(buffer[static_cast<std::size_t>(i)], 0) << "answer space is zeroed";
+  }
+  EXPECT_EQ(LoadU32(&buffer[24]), kRecordWrite);
+  EXPECT_EQ(LoadU32(&buffer[28]), 0x330Au);
+  EXPECT_EQ(LoadU32(&buffer[32]), 2u);
+  EXPECT_EQ(buffer[36], 0x34);
+  EXPECT_EQ(buffer[37], 0x12);
+  EXPECT_EQ(LoadU32(&buffer[38]), 0u);
+}
+
+TEST(RequestWriter, CapacityBoundaryIsExact) {
+  std::vector<std::uint8_t> buffer(kRequestBufferSize);
+  RequestWriter writer(buffer);
+  ASSERT_TRUE(writer.QueueRead(0, 100, 1));
+  const std::size_t used = writer.UsedBytes();
+  // used + 4 + 16 + n = 32512 fits; one byte more does not.
+  const auto n = static_cast<std::uint32_t>(kRequestCapacity - used - 4 - kReadHeaderSize);
+  EXPECT_FALSE(writer.QueueRead(0, n + 1, 2));
+  EXPECT_EQ(writer.UsedBytes(), used);
+  EXPECT_TRUE(writer.QueueRead(0, n, 2));
+  EXPECT_EQ(writer.UsedBytes() + 4, kRequestCapacity);
+  EXPECT_FALSE(writer.QueueWrite(0, 0, nullptr));
+  EXPECT_FALSE(writer.QueueRead(0, 0xFFFFFFFFu, 3));  // no overflow on huge counts
+}
+
+TEST(WalkRequests, StopsAtTheEndMarkerAndNeverLeavesTheBuffer) {
+  std::vector<std::uint8_t> buffer(64, 0);
+  RequestWriter writer(buffer);
+  ASSERT_TRUE(writer.QueueRead(1, 4, 1));
+  writer.Terminate();
+  int visited = 0;
+  EXPECT_EQ(WalkRequests(buffer, [&](const RequestRecord&) { return ++visited > 0; }), WalkEnd::EndMarker);
+  EXPECT_EQ(visited, 1);
+
+  struct Case {
+    const char* name;
+    std::uint32_t id;
+    std::uint32_t count;
+    WalkEnd end;
+  };
+  const Case cases[] = {
+      {"unknown id", 3, 4, WalkEnd::UnknownId},
+      {"count past the buffer", kRecordRead, 1000, WalkEnd::PastBuffer},
+      {"count wraps around", kRecordWrite, 0xFFFFFFF0u, WalkEnd::PastBuffer},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bad(40, 0);
+    StoreU32(&bad[0], c.id);
+    StoreU32(&bad[8], c.count);
+    EXPECT_EQ(WalkRequests(bad, [](const RequestRecord&) { return true; }), c.end) << c.name;
+  }
+  // No end marker at all: the walk runs out of buffer and says so.
+  std::vector<std::uint8_t> unterminated(18, 0);
+  StoreU32(&unterminated[0], kRecordWrite);
+  StoreU32(&unterminated[8], 4);
+  EXPECT_EQ(WalkRequests(unterminated, [](const RequestRecord&) { return true; }), WalkEnd::PastBuffer);
+  EXPECT_EQ(WalkRequests({}, [](const RequestRecord&) { return true; }), WalkEnd::PastBuffer);
+}
+
+}  // namespace
+}  // namespace quilvane
