@@ -1,0 +1,117 @@
+#include "sim/publisher.h"
+
+#include <cmath>
+#include <limits>
+
+#include "util/code_page.h"
+
+namespace quilvane::sim {
+namespace {
+
+// The interface's raw scales, the inverses of what the client divides by.
+constexpr double kLatitudeUnitsPerDegree = 477302101697422.0;
+constexpr double kLongitudeUnitsPerDegree = 5.12409557603043e16;
+constexpr double kAltitudeUnitsPerFoot = 4294967296.0 / 3.2768;
+constexpr double kVerticalSpeedFactor = 0.7689468515625;
+constexpr double kGroundSpeedUnitsPerKnot = 33714.631081984;
+constexpr double kHeadingUnitsPerDegree = 11930464.7111111;
+
+std::int64_t ClampToInt64(double value) {
+  if (!(value > -9.2e18)) {
+    return std::numeric_limits<std::int64_t>::min();
+  }
+  if (value >= 9.2e18) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return static_cast<std::int64_t>(std::llround(value));
+}
+
+std::int32_t ClampToInt32(double value) {
+  if (!(value > -2147483648.0)) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  if (value >= 2147483647.0) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(std::lround(value));
+}
+
+double Wrap360(double degrees) {
+  const double wrapped = std::fmod(degrees, 360.0);
+  return wrapped < 0 ? wrapped + 360.0 : wrapped;
+}
+
+}  // namespace
+
+void PublishState(const AircraftState& s, OffsetSpace& space) {
+  // Clock.
+  const CalendarFields clock = FieldsFromDayCountToSecond(s.localTime);
+  CalendarFields newYear;
+  newYear.year = clock.year;
+  newYear.month = 1;
+  newYear.day = 1;
+  CalendarFields today = clock;
+  today.hour = today.minute = today.second = today.millisecond = 0;
+  const int dayOfYear = static_cast<int>(std::lround(DayCountFromFields(today) - DayCountFromFields(newYear))) + 1;
+  space.SetU8(0x0238, static_cast<std::uint8_t>(clock.hour));
+  space.SetU8(0x0239, static_cast<std::uint8_t>(clock.minute));
+  space.SetU8(0x023A, static_cast<std::uint8_t>(clock.second));
+  space.SetU16(0x023E, static_cast<std::uint16_t>(dayOfYear));
+  space.SetU16(0x0240, static_cast<std::uint16_t>(clock.year));
+  space.SetS16(0x0246, s.zoneOffsetMinutes);
+
+  // Position and speeds.
+  space.SetS64(0x0560, ClampToInt64(s.latitude * kLatitudeUnitsPerDegree));
+  space.SetS64(0x0568, ClampToInt64(s.longitude * kLongitudeUnitsPerDegree));
+  space.SetS64(0x0570, ClampToInt64(s.altitudeFeet * kAltitudeUnitsPerFoot));
+  space.SetS32(0x02C8, ClampToInt32(s.verticalFeetPerMinute / kVerticalSpeedFactor));
+  space.SetS32(0x02BC, ClampToInt32(s.indicatedKnots * 128.0));
+  space.SetS32(0x02B4, ClampToInt32(s.groundSpeedKnots * kGroundSpeedUnitsPerKnot));
+  const double heading = Wrap360(s.headingDegrees);
+  space.SetU32(0x0580, static_cast<std::uint32_t>(std::llround(heading * kHeadingUnitsPerDegree)));
+
+  // Flags.
+  space.SetU16(0x0366, s.onGround ? 1 : 0);
+  space.SetU8(0x036D, s.overspeed ? 1 : 0);
+  space.SetU16(0x05DC, s.slew ? 1 : 0);
+  space.SetU16(0x0840, s.crashed ? 1 : 0);
+  space.SetS16(0x0C1A, static_cast<std::int16_t>(std::lround(s.simRate * 256.0)));
+  space.SetDouble(0x30C0, s.totalWeightPounds);
+
+  // Identity.
+  space.SetU16(0x32FC, s.counter);
+  space.SetText(0x3D00, Utf8ToWindows1252(s.title), 256);
+  space.SetU8(0x0609, s.engineType);
+  space.SetU16(0x0AEC, s.engineCount);
+
+  // Weather.
+  space.SetS16(0x0E90, static_cast<std::int16_t>(std::lround(s.windSpeedKnots)));
+  space.SetU16(0x0E92, static_cast<std::uint16_t>(std::lround(Wrap360(s.windDirectionDegrees) * 65536.0 / 360.0)));
+
+  // Installation and versions.
+  space.SetText(0x3E00, Utf8ToWindows1252(s.installationFolder), 256);
+  space.SetText(0x3C00, Utf8ToWindows1252(s.aircraftPath), 256);
+  space.SetU32(0x3304, s.fsuipcVersion);
+  space.SetU32(0x3308, s.simVersionWord);
+}
+
+DayCount ReadPublishedClock(const OffsetSpace& space, DayCount previous) {
+  const int hour = space.GetU8(0x0238);
+  const int minute = space.GetU8(0x0239);
+  const int second = space.GetU8(0x023A);
+  const int dayOfYear = space.GetU16(0x023E);
+  const int year = space.GetU16(0x0240);
+  if (hour > 23 || minute > 59 || second > 59 || dayOfYear < 1 || dayOfYear > 366 || year < 1900 || year > 9999) {
+    return previous;
+  }
+  CalendarFields fields;
+  fields.year = year;
+  fields.month = 1;
+  fields.day = dayOfYear;
+  fields.hour = hour;
+  fields.minute = minute;
+  fields.second = second;
+  return DayCountFromFields(fields);
+}
+
+}  // namespace quilvane::sim

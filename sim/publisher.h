@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sim/aircraft_state.h"
+#include "sim/offset_space.h"
+
+namespace quilvane::sim {
+
+// Writes the state into the offset space in the interface's raw forms.
+void PublishState(const AircraftState& state, OffsetSpace& space);
+
+// Reads the simulator clock bytes (0x0238, 0x023E, 0x0240) back after a client
+// wrote them; returns the new local time, keeping `previous` when the bytes make
+// no valid date.
+DayCount ReadPublishedClock(const OffsetSpace& space, DayCount previous);
+
+}  // namespace quilvane::sim

@@ -1,0 +1,181 @@
+#include "simlink/posix_transport.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "simlink/posix_link.h"
+#include "simlink/request_buffer.h"
+
+namespace quilvane {
+namespace {
+
+// Connects to a server socket; -1 when nobody of ours listens there.
+int ConnectTo(const std::filesystem::path& socketPath) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = socketPath.string();
+  if (path.size() >= sizeof address.sun_path) {
+    return -1;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    return -1;
+  }
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || !PeerIsSameUser(fd)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+PosixTransport::PosixTransport(std::filesystem::path runtimeFolder) : m_folder(std::move(runtimeFolder)) {}
+
+PosixTransport::~PosixTransport() {
+  Close();
+}
+
+ServerFind PosixTransport::FindServer() {
+  Disconnect();
+  if (!IsPrivateRuntimeFolder(m_folder)) {
+    return ServerFind::None;
+  }
+  for (const auto& [windowClass, found] :
+       {std::pair{kPrimaryWindowClass, ServerFind::Primary}, std::pair{kFallbackWindowClass, ServerFind::Fallback}}) {
+    m_socketPath = SocketPathFor(m_folder, windowClass);
+    if (Connect()) {
+      return found;
+    }
+  }
+  m_socketPath.clear();
+  return ServerFind::None;
+}
+
+bool PosixTransport::Connect() {
+  if (m_socket >= 0) {
+    return true;
+  }
+  if (m_socketPath.empty()) {
+    return false;
+  }
+  m_socket = ConnectTo(m_socketPath);
+  return m_socket >= 0;
+}
+
+void PosixTransport::Disconnect() {
+  if (m_socket >= 0) {
+    close(m_socket);
+    m_socket = -1;
+  }
+}
+
+bool PosixTransport::RegisterMessage() {
+  // The socket is the message: there is nothing to register on this system.
+  return m_socket >= 0;
+}
+
+bool PosixTransport::AddAtom(const std::string& name) {
+  if (!IsValidMappingName(name)) {
+    return false;
+  }
+  m_name = name;
+  return true;
+}
+
+MappingCreate PosixTransport::CreateMapping(const std::string& name, std::size_t size) {
+  if (!IsValidMappingName(name) || size == 0) {
+    return MappingCreate::Failed;
+  }
+  // Created exclusively: an object left under our name is not ours to reuse.
+  const int fd = shm_open(SharedMemoryName(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return errno == EEXIST ? MappingCreate::AlreadyExists : MappingCreate::Failed;
+  }
+  m_memoryFd = fd;
+  m_createdMemory = true;
+  m_name = name;
+  if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    return MappingCreate::Failed;
+  }
+  m_size = size;
+  return MappingCreate::Created;
+}
+
+std::uint8_t* PosixTransport::MapView() {
+  if (m_memoryFd < 0 || m_size == 0) {
+    return nullptr;
+  }
+  void* view = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_SHARED, m_memoryFd, 0);
+  if (view == MAP_FAILED) {
+    return nullptr;
+  }
+  m_view = static_cast<std::uint8_t*>(view);
+  return m_view;
+}
+
+SendOutcome PosixTransport::Send(int timeoutMs) {
+  SendOutcome outcome;
+  if (!Connect()) {
+    outcome.lastError = static_cast<std::uint32_t>(errno != 0 ? errno : ECONNREFUSED);
+    return outcome;
+  }
+  std::uint8_t frame[4 + kMaxMappingNameLength];
+  const auto length = static_cast<std::uint32_t>(m_name.size());
+  StoreU32(frame, length);
+  std::memcpy(frame + 4, m_name.data(), m_name.size());
+  if (!WriteAll(m_socket, frame, 4 + m_name.size())) {
+    outcome.lastError = static_cast<std::uint32_t>(errno != 0 ? errno : EPIPE);
+    Disconnect();
+    return outcome;
+  }
+  std::uint8_t reply[4];
+  const int read = ReadExact(m_socket, reply, sizeof reply, timeoutMs);
+  if (read <= 0) {
+    // A late answer must not be taken for the next message's: start afresh.
+    outcome.lastError = read == 0 ? 0U : static_cast<std::uint32_t>(errno != 0 ? errno : ECONNRESET);
+    Disconnect();
+    return outcome;
+  }
+  outcome.delivered = true;
+  outcome.reply = LoadU32(reply);
+  return outcome;
+}
+
+void PosixTransport::Close() {
+  Disconnect();
+  if (m_view != nullptr) {
+    munmap(m_view, m_size);
+    m_view = nullptr;
+  }
+  if (m_memoryFd >= 0) {
+    close(m_memoryFd);
+    m_memoryFd = -1;
+  }
+  if (m_createdMemory) {
+    shm_unlink(SharedMemoryName(m_name).c_str());
+    m_createdMemory = false;
+  }
+  m_size = 0;
+  m_name.clear();
+  m_socketPath.clear();
+}
+
+std::uint32_t PosixTransport::ProcessId() {
+  return static_cast<std::uint32_t>(getpid());
+}
+
+void PosixTransport::Pause(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace quilvane

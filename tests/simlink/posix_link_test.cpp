@@ -1,0 +1,221 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "simlink/fsuipc_client.h"
+#include "simlink/posix_link.h"
+#include "simlink/posix_transport.h"
+
+extern char** environ;
+
+namespace quilvane {
+namespace {
+
+// Runs the quilvane-sim program in a private runtime folder for one test.
+class SimProcess {
+ public:
+  explicit SimProcess(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+  ~SimProcess() { Kill(SIGTERM); }
+
+  bool Start(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {QUILVANE_SIM_PATH, "--runtime-dir", m_folder.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      m_pid = -1;
+      return false;
+    }
+    // Ready once its socket answers.
+    for (int i = 0; i < 200; ++i) {
+      PosixTransport probe(m_folder);
+      if (probe.FindServer() != ServerFind::None) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  void Kill(int signal) {
+    if (m_pid > 0) {
+      kill(m_pid, signal);
+      int status = 0;
+      waitpid(m_pid, &status, 0);
+      m_pid = -1;
+    }
+  }
+
+ private:
+  std::filesystem::path m_folder;
+  pid_t m_pid = -1;
+};
+
+class PosixLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = std::filesystem::temp_directory_path() / ("quilvane-link-" + std::to_string(getpid()));
+    std::filesystem::remove_all(m_folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_folder); }
+  std::filesystem::path m_folder;
+};
+
+TEST_F(PosixLinkTest, OpensHandshakesAndReadsTheParkedAircraft) {
+  SimProcess sim(m_folder);
+  ASSERT_TRUE(sim.Start());
+  PosixTransport transport(m_folder);
+  FsuipcClient client(transport);
+  std::int32_t result = -1;
+  ASSERT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
+  EXPECT_EQ(client.SimVersionWord(), 7u);
+
+  // The three batches of a sample: clock, position, flags.
+  std::uint8_t clock[3] = {};
+  std::uint16_t dayOfYear = 0;
+  std::uint16_t year = 0;
+  std::int64_t latitude = 0;
+  std::int64_t longitude = 0;
+  std::uint16_t onGround = 0;
+  std::int16_t rate = 0;
+  double weight = 0;
+  char title[256] = {};
+  ASSERT_TRUE(client.FsuipcRead(0x0238, 3, clock, result));
+  ASSERT_TRUE(client.FsuipcRead(0x023E, 2, &dayOfYear, result));
+  ASSERT_TRUE(client.FsuipcRead(0x0240, 2, &year, result));
+  ASSERT_TRUE(client.FsuipcProcess(result));
+  ASSERT_TRUE(client.FsuipcRead(0x0560, 8, &latitude, result));
+  ASSERT_TRUE(client.FsuipcRead(0x0568, 8, &longitude, result));
+  ASSERT_TRUE(client.FsuipcProcess(result));
+  ASSERT_TRUE(client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(client.FsuipcRead(0x0C1A, 2, &rate, result));
+  ASSERT_TRUE(client.FsuipcRead(0x30C0, 8, &weight, result));
+  ASSERT_TRUE(client.FsuipcRead(0x3D00, 256, title, result));
+  ASSERT_TRUE(client.FsuipcProcess(result));
+  EXPECT_GE(year, 2020);
+  EXPECT_GE(dayOfYear, 1);
+  EXPECT_LT(clock[0], 24);
+  EXPECT_NEAR(static_cast<double>(latitude) / 477302101697422.0, 47.458056, 1e-6);
+  EXPECT_NEAR(static_cast<double>(longitude) / 5.12409557603043e16, 8.548056, 1e-6);
+  EXPECT_EQ(onGround, 1);
+  EXPECT_EQ(rate, 256);
+  EXPECT_GT(weight, 0);
+  EXPECT_STREQ(title, "Cessna Skyhawk 172SP");
+
+  // The clock can be set.
+  const std::uint8_t newClock[3] = {21, 30, 15};
+  const std::uint16_t newDay = 70;
+  const std::uint16_t newYear = 2004;
+  ASSERT_TRUE(client.FsuipcWrite(0x0238, 3, newClock, result));
+  ASSERT_TRUE(client.FsuipcWrite(0x023E, 2, &newDay, result));
+  ASSERT_TRUE(client.FsuipcWrite(0x0240, 2, &newYear, result));
+  ASSERT_TRUE(client.FsuipcProcess(result));
+  ASSERT_TRUE(client.FsuipcRead(0x0238, 3, clock, result));
+  ASSERT_TRUE(client.FsuipcRead(0x023E, 2, &dayOfYear, result));
+  ASSERT_TRUE(client.FsuipcRead(0x0240, 2, &year, result));
+  ASSERT_TRUE(client.FsuipcProcess(result));
+  EXPECT_EQ(year, 2004);
+  EXPECT_EQ(dayOfYear, 70);
+  EXPECT_EQ(clock[0], 21);
+  EXPECT_EQ(clock[1], 30);
+}
+
+TEST_F(PosixLinkTest, ADeadSimulatorFailsTheProcessAndARestartedOneOpensAgain) {
+  SimProcess sim(m_folder);
+  ASSERT_TRUE(sim.Start());
+  PosixTransport transport(m_folder);
+  FsuipcClient client(transport);
+  std::int32_t result = -1;
+  ASSERT_TRUE(client.FsuipcOpen(0, result));
+
+  sim.Kill(SIGKILL);
+  std::uint16_t onGround = 0;
+  ASSERT_TRUE(client.FsuipcRead(0x0366, 2, &onGround, result));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(client.FsuipcProcess(result));
+  EXPECT_EQ(result, kFsuipcSendFailed);
+  // Eleven refused sends and ten pauses, not eleven time-outs.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_TRUE(client.IsOpen());
+
+  client.FsuipcClose();
+  EXPECT_FALSE(client.FsuipcOpen(0, result));
+  EXPECT_EQ(result, kFsuipcNoServer);
+
+  ASSERT_TRUE(sim.Start());
+  EXPECT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
+  ASSERT_TRUE(client.FsuipcRead(0x0366, 2, &onGround, result));
+  EXPECT_TRUE(client.FsuipcProcess(result));
+  EXPECT_EQ(onGround, 1);
+}
+
+TEST_F(PosixLinkTest, FallbackClassAndVersionRefusal) {
+  SimProcess sim(m_folder);
+  ASSERT_TRUE(sim.Start({"--class", "FS98MAIN", "--fsuipc-version", "0x19980004"}));
+  PosixTransport transport(m_folder);
+  FsuipcClient client(transport);
+  std::int32_t result = -1;
+  EXPECT_FALSE(client.FsuipcOpen(0, result));
+  EXPECT_EQ(result, kFsuipcWrongServer);
+}
+
+TEST_F(PosixLinkTest, AStaleBufferOfOurNameGivesCode5) {
+  SimProcess sim(m_folder);
+  ASSERT_TRUE(sim.Start());
+  char name[64];
+  std::snprintf(name, sizeof name, "/FSASMLIB:IPC:%X:1", static_cast<unsigned>(getpid()));
+  const int fd = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  PosixTransport transport(m_folder);
+  FsuipcClient client(transport);
+  std::int32_t result = -1;
+  EXPECT_FALSE(client.FsuipcOpen(0, result));
+  EXPECT_EQ(result, kFsuipcMappingFailed);
+  close(fd);
+  shm_unlink(name);
+  EXPECT_TRUE(client.FsuipcOpen(0, result));
+}
+
+TEST_F(PosixLinkTest, AFolderOpenToOthersIsNeverUsed) {
+  SimProcess sim(m_folder);
+  ASSERT_TRUE(sim.Start());
+  chmod(m_folder.c_str(), 0777);
+  PosixTransport transport(m_folder);
+  FsuipcClient client(transport);
+  std::int32_t result = -1;
+  EXPECT_FALSE(client.FsuipcOpen(0, result));
+  EXPECT_EQ(result, kFsuipcNoServer);
+  chmod(m_folder.c_str(), 0700);
+  EXPECT_TRUE(client.FsuipcOpen(0, result));
+}
+
+TEST(PosixLinkNames, MappingNamesAreChecked) {
+  EXPECT_TRUE(IsValidMappingName("FSASMLIB:IPC:1A2B:1"));
+  EXPECT_TRUE(IsValidMappingName("FSASMLIB:IPC:FFFFFFFF:12"));
+  EXPECT_FALSE(IsValidMappingName("FSASMLIB:IPC:1a2b:1"));
+  EXPECT_FALSE(IsValidMappingName("FSASMLIB:IPC:1A2B:"));
+  EXPECT_FALSE(IsValidMappingName("FSASMLIB:IPC::1"));
+  EXPECT_FALSE(IsValidMappingName("FSASMLIB:IPC:1A2B:1/../../x"));
+  EXPECT_FALSE(IsValidMappingName("../FSASMLIB:IPC:1:1"));
+  EXPECT_FALSE(IsValidMappingName(""));
+}
+
+}  // namespace
+}  // namespace quilvane
