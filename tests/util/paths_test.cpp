@@ -39,9 +39,12 @@ TEST(Paths, PathExistsAndAppendTextLine) {
   AppendTextLine(file, "first");
   AppendTextLine(file, "second");
   EXPECT_TRUE(PathExists(file));
-  std::ifstream in(file, std::ios::binary);
-  const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(contents, "first\r\nsecond\r\n");
+  {
+    // Closed before the folder is removed: Windows refuses to delete an open file.
+    std::ifstream in(file, std::ios::binary);
+    const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents, "first\r\nsecond\r\n");
+  }
   // A file in a missing folder cannot be opened: the line is lost, nothing fails.
   AppendTextLine(folder / "missing" / "x.txt", "lost");
   EXPECT_FALSE(PathExists(folder / "missing"));
