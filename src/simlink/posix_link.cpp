@@ -132,8 +132,6 @@ bool PeerIsSameUser(int fd) {
   return credentials.uid == geteuid();
 }
 
-std::string SharedMemoryName(std::string_view mappingName) {
-  return "/" + std::string(mappingName);
-}
+std::string SharedMemoryName(std::string_view mappingName) { return "/" + std::string(mappingName); }
 
 }  // namespace quilvane

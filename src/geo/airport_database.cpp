@@ -1,0 +1,166 @@
+#include "geo/airport_database.h"
+
+#include <cmath>
+#include <utility>
+
+#include "geo/airport_file.h"
+#include "geo/geodesy.h"
+#include "util/paths.h"
+
+namespace quilvane {
+namespace {
+
+// An import lets events through before a line when the draw in [0, 1) is above this: about one
+// line in twenty, at random rather than by a counter.
+constexpr double kPumpThreshold = 0.95;
+
+// The lookup's window around the position, in degrees of latitude and of longitude.
+constexpr double kSearchWindow = 0.5;
+
+// A hit stays good this long (seconds) and within this many degrees of its position.
+constexpr double kCacheSeconds = 5.0;
+constexpr double kCacheDegrees = 0.1;
+
+// The distance to beat at the start of a search, in nm.
+constexpr double kNoDistance = 999999.0;
+
+std::uint32_t RandomSeed() {
+  std::random_device device;
+  return device();
+}
+
+}  // namespace
+
+AirportDatabase::AirportDatabase(std::filesystem::path dataFolder, AirportDatabaseHooks hooks)
+    : m_dataFolder(std::move(dataFolder)), m_hooks(std::move(hooks)), m_random(RandomSeed()) {}
+
+std::filesystem::path AirportDatabase::DatabaseFile() const {
+  return m_dataFolder / kAirportDatabaseFileName;
+}
+
+AirportImportResult AirportDatabase::FSHost_Load_Airport_Text(const std::filesystem::path& path) {
+  return Import(path, AirportListFormat::FsHost, true);
+}
+
+AirportImportResult AirportDatabase::TTools_Load_Airport_Text(const std::filesystem::path& path) {
+  return Import(path, AirportListFormat::TTools, true);
+}
+
+AirportImportResult AirportDatabase::Import(const std::filesystem::path& path, AirportListFormat format,
+                                            bool showErrors) {
+  if (m_importing) {
+    AirportImportResult busy;
+    busy.status = AirportImportStatus::Busy;
+    busy.added = Count();
+    return busy;
+  }
+  m_importing = true;
+  // A copy: the hooks may be replaced by the very events this import lets through.
+  const std::function<void()> pump = m_hooks.processPendingEvents;
+  std::uniform_real_distribution<double> draw(0.0, 1.0);
+  AirportTable table;
+  AirportImportResult result = ImportAirportList(path, format, table, [&] {
+    if (draw(m_random) > kPumpThreshold && pump) {
+      pump();
+    }
+  });
+  m_importing = false;
+  ReplaceTable(std::move(table));
+  if (result.status == AirportImportStatus::OpenFailed && showErrors && m_hooks.showMessage) {
+    const std::function<void(const std::string&)> show = m_hooks.showMessage;
+    show(result.message);
+  }
+  return result;
+}
+
+bool AirportDatabase::AddAirport(std::string_view ident, double lat, double lon) {
+  if (m_table.Count() == 0) {
+    m_cacheIndex = 0;  // the table starts afresh; an old hit's index means nothing now
+  }
+  return m_table.Add(ident, lat, lon);
+}
+
+bool AirportDatabase::SaveAirportDatabase() const {
+  return WriteAirportFile(DatabaseFile(), m_table);
+}
+
+bool AirportDatabase::LoadAirportDatabase() {
+  ReplaceTable(ReadAirportFile(DatabaseFile()));
+  return Count() > 0;
+}
+
+bool AirportDatabase::EnsureLoaded() {
+  if (Count() == 0 && !m_importing) {
+    LoadAirportDatabase();
+  }
+  return Count() > 0;
+}
+
+bool AirportDatabase::InstallDefaultAirports(const std::filesystem::path& defaultListPath) {
+  if (PathExists(DatabaseFile()) || m_importing) {
+    return false;
+  }
+  const AirportImportResult result = Import(defaultListPath, AirportListFormat::FsHost, false);
+  return result.added > 0 && SaveAirportDatabase();
+}
+
+bool AirportDatabase::FindNearestAirport(double lat, double lon, double nowSeconds, int& index, double& distance) {
+  // The difference is taken as it comes: after midnight it is negative and counts as recent.
+  if (m_cacheIndex > 0 && nowSeconds - m_cacheSeconds < kCacheSeconds && std::fabs(lat - m_cacheLat) < kCacheDegrees &&
+      std::fabs(lon - m_cacheLon) < kCacheDegrees) {
+    index = m_cacheIndex;
+    distance = m_cacheDistance;
+    return true;
+  }
+
+  double bestDistance = kNoDistance;
+  int bestIndex = 0;
+  const std::vector<AirportRecord>& slots = m_table.Slots();
+  const int count = m_table.Count();
+  for (int i = 1; i <= count; ++i) {
+    const AirportRecord& airport = slots[static_cast<std::size_t>(i)];
+    // Plain differences: no wrap at the 180 degree meridian, and no trigonometry outside the window.
+    if (!(std::fabs(lat - airport.Lat) < kSearchWindow && std::fabs(lon - airport.Lon) < kSearchWindow)) {
+      continue;
+    }
+    const double d = GreatCircleDistance(lat, lon, airport.Lat, airport.Lon);
+    if (d < bestDistance) {  // strictly: on a tie the lower index stays
+      bestDistance = d;
+      bestIndex = i;
+    }
+  }
+
+  if (bestIndex == 0) {
+    m_cacheIndex = 0;
+    return false;
+  }
+  m_cacheLat = lat;
+  m_cacheLon = lon;
+  m_cacheSeconds = nowSeconds;
+  m_cacheIndex = bestIndex;
+  m_cacheDistance = bestDistance;
+  index = bestIndex;
+  distance = bestDistance;
+  return true;
+}
+
+AirportRecord AirportDatabase::Record(int index) const {
+  if (index < 1 || index > Count()) {
+    return {};
+  }
+  return m_table.At(index);
+}
+
+std::string AirportDatabase::IdentTrimmed(int index) const {
+  if (index < 1 || index > Count()) {
+    return {};
+  }
+  return TrimAirportIdent(m_table.At(index).Ident);
+}
+
+void AirportDatabase::ReplaceTable(AirportTable table) {
+  m_table = std::move(table);
+  m_cacheIndex = 0;
+}
+
+}  // namespace quilvane

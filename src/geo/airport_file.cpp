@@ -1,0 +1,213 @@
+#include "geo/airport_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "util/code_page.h"
+
+namespace quilvane {
+namespace {
+
+constexpr std::string_view kHeaderIdent = "HELLO!";
+constexpr std::size_t kLatOffset = kAirportIdentLength;
+constexpr std::size_t kLonOffset = kLatOffset + sizeof(double);
+static_assert(kLonOffset + sizeof(double) == kAirportFileRecordSize);
+
+void PutDouble(char* out, double value) {
+  auto bits = std::bit_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) {
+    out[i] = static_cast<char>(bits & 0xFF);  // little-endian whatever the host
+    bits >>= 8;
+  }
+}
+
+double GetDouble(const char* in) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) {
+    bits = (bits << 8) | static_cast<unsigned char>(in[i]);
+  }
+  return std::bit_cast<double>(bits);
+}
+
+// The identifier's single-byte form, exactly 6 bytes.
+void PutIdent(char* out, std::string_view ident) {
+  const bool ascii =
+      std::all_of(ident.begin(), ident.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string bytes = ascii ? std::string(ident) : Utf8ToWindows1252(ident);
+  for (std::size_t i = 0; i < kAirportIdentLength; ++i) {
+    out[i] = i < bytes.size() ? bytes[i] : ' ';
+  }
+}
+
+void PutRecord(char* out, std::string_view ident, double lat, double lon) {
+  PutIdent(out, ident);
+  PutDouble(out + kLatOffset, lat);
+  PutDouble(out + kLonOffset, lon);
+}
+
+AirportRecord GetRecord(const char* in) {
+  const std::string_view bytes(in, kAirportIdentLength);
+  const bool ascii =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  AirportRecord record;
+  record.Ident = ascii ? std::string(bytes) : Windows1252ToUtf8(bytes);
+  std::replace(record.Ident.begin(), record.Ident.end(), '\0', ' ');
+  record.Lat = GetDouble(in + kLatOffset);
+  record.Lon = GetDouble(in + kLonOffset);
+  return record;
+}
+
+bool SameBits(const AirportRecord& a, const AirportRecord& b) {
+  return a.Ident == b.Ident && std::bit_cast<std::uint64_t>(a.Lat) == std::bit_cast<std::uint64_t>(b.Lat) &&
+         std::bit_cast<std::uint64_t>(a.Lon) == std::bit_cast<std::uint64_t>(b.Lon);
+}
+
+// The airport count a header's double stands for; -1 for one that is negative or not a number.
+double HeaderCount(double value) {
+  if (!(value >= 0) || std::isinf(value)) {
+    return -1;
+  }
+  return std::nearbyint(value);
+}
+
+}  // namespace
+
+CFilePtr OpenCFile(const std::filesystem::path& path, const char* mode, std::error_code& error) {
+  errno = 0;
+#ifdef _WIN32
+  const std::string narrow(mode);
+  const std::wstring wideMode(narrow.begin(), narrow.end());
+  CFilePtr file(_wfopen(path.c_str(), wideMode.c_str()));
+#else
+  CFilePtr file(std::fopen(path.c_str(), mode));
+#endif
+  if (file) {
+    error.clear();
+  } else {
+    error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+  }
+  return file;
+}
+
+std::uintmax_t AirportFileSize(int count) {
+  return (1 + static_cast<std::uintmax_t>(std::max(count, 0)) + kAirportFilePadding) * kAirportFileRecordSize;
+}
+
+bool WriteAirportFile(const std::filesystem::path& file, const AirportTable& table) {
+  const int count = table.Count();
+  if (count <= 0) {
+    return false;
+  }
+  std::string buffer(static_cast<std::size_t>(AirportFileSize(count)), '\0');
+  char* out = buffer.data();
+  PutRecord(out, kHeaderIdent, static_cast<double>(count), 0.0);
+  out += kAirportFileRecordSize;
+  for (int i = 1; i <= count; ++i) {
+    const AirportRecord& r = table.At(i);
+    PutRecord(out, r.Ident, r.Lat, r.Lon);
+    out += kAirportFileRecordSize;
+  }
+  for (int i = 0; i < kAirportFilePadding; ++i) {
+    std::memcpy(out, buffer.data() + kAirportFileRecordSize, kAirportFileRecordSize);
+    out += kAirportFileRecordSize;
+  }
+
+  std::error_code error;
+  if (file.has_parent_path()) {
+    std::filesystem::create_directories(file.parent_path(), error);
+  }
+  std::filesystem::path temporary = file;
+  temporary += ".new";
+  {
+    CFilePtr outFile = OpenCFile(temporary, "wb", error);
+    if (!outFile) {
+      return false;
+    }
+    const bool written = std::fwrite(buffer.data(), 1, buffer.size(), outFile.get()) == buffer.size();
+    const bool closed = std::fclose(outFile.release()) == 0;
+    if (!written || !closed) {
+      std::filesystem::remove(temporary, error);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, file, error);
+  if (error) {
+    // Some systems refuse to move over an existing file: remove it and try once more.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::rename(temporary, file, error);
+  }
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return true;
+}
+
+AirportTable ReadAirportFile(const std::filesystem::path& file) {
+  AirportTable table;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size < kAirportFileRecordSize) {
+    return table;
+  }
+  CFilePtr in = OpenCFile(file, "rb", error);
+  if (!in) {
+    return table;
+  }
+  char header[kAirportFileRecordSize];
+  if (std::fread(header, 1, sizeof header, in.get()) != sizeof header) {
+    return table;
+  }
+  const double headerCount = HeaderCount(GetDouble(header + kLatOffset));
+  if (headerCount < 1) {
+    return table;
+  }
+  // Whole records behind the header: airports and padding alike.
+  const std::uintmax_t present = size / kAirportFileRecordSize - 1;
+  const std::uintmax_t presentCapped = std::min<std::uintmax_t>(present, kMaxAirports);
+  const int count = static_cast<int>(std::min(headerCount, static_cast<double>(presentCapped)));
+  // A file as SaveAirportDatabase writes it has exactly the size its header announces.
+  const bool consistent = count == headerCount && size == AirportFileSize(count);
+  if (count < 1) {
+    return table;
+  }
+
+  table.Allocate(count);
+  std::vector<char> block(static_cast<std::size_t>(kAirportLoadBlockRecords) * kAirportFileRecordSize);
+  for (int blockStart = 1; blockStart <= count; blockStart += kAirportLoadBlockRecords) {
+    // Only the records still wanted are read; the padding is never needed.
+    const int wanted = std::min(kAirportLoadBlockRecords, count - blockStart + 1);
+    const std::size_t bytes =
+        std::fread(block.data(), 1, static_cast<std::size_t>(wanted) * kAirportFileRecordSize, in.get());
+    const int got = static_cast<int>(bytes / kAirportFileRecordSize);
+    for (int i = 0; i < got; ++i) {
+      table.AppendNormalized(GetRecord(block.data() + static_cast<std::size_t>(i) * kAirportFileRecordSize));
+    }
+    if (got < wanted) {
+      break;  // the file ended or failed early: keep what was read
+    }
+  }
+
+  if (!consistent && table.Count() > 1) {
+    // Header and size disagree, so what was read may run into the padding (copies of airport 1
+    // after the last airport): a tail of such copies is no airport list, drop it.
+    const AirportRecord first = table.At(1);
+    int keep = table.Count();
+    const int lowest = std::max(1, keep - kAirportFilePadding);
+    while (keep > lowest && SameBits(table.At(keep), first)) {
+      --keep;
+    }
+    table.Truncate(keep);
+  }
+  return table;
+}
+
+}  // namespace quilvane
