@@ -72,6 +72,12 @@ double ManualClock::SecondsSinceMidnight() const {
 
 void ManualClock::AdvanceSeconds(double seconds) {
   m_localNow += seconds / 86400.0;
+  m_elapsed += seconds;
+}
+
+double SystemClock::ElapsedSeconds() const {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(now).count();
 }
 
 DayCount LocalToUtcWith(DayCount localTime, const TimeZoneState& zone) {

@@ -29,6 +29,10 @@ class Clock {
 
   // The time-zone state in force now.
   virtual TimeZoneState TimeZone() const = 0;
+
+  // Seconds on a steady counter with full resolution, for measuring how long work
+  // takes; it never jumps at midnight or when the wall clock is set.
+  virtual double ElapsedSeconds() const = 0;
 };
 
 // The operating system's clock.
@@ -37,6 +41,7 @@ class SystemClock final : public Clock {
   DayCount LocalNow() const override;
   double SecondsSinceMidnight() const override;
   TimeZoneState TimeZone() const override;
+  double ElapsedSeconds() const override;
 };
 
 // A clock that stands still until told otherwise, for tests and the benchmarks.
@@ -48,12 +53,16 @@ class ManualClock final : public Clock {
   DayCount LocalNow() const override { return m_localNow; }
   double SecondsSinceMidnight() const override;
   TimeZoneState TimeZone() const override { return m_zone; }
+  double ElapsedSeconds() const override { return m_elapsed; }
 
   // Sets the local time.
   void SetLocalNow(DayCount localNow) { m_localNow = localNow; }
 
-  // Moves the local time on by a number of seconds.
+  // Moves the local time (and the steady counter) on by a number of seconds.
   void AdvanceSeconds(double seconds);
+
+  // Moves only the steady counter on, as work that takes time without the wall clock moving.
+  void AdvanceElapsed(double seconds) { m_elapsed += seconds; }
 
   // Sets the time-zone state.
   void SetTimeZone(TimeZoneState zone) { m_zone = std::move(zone); }
@@ -61,6 +70,7 @@ class ManualClock final : public Clock {
  private:
   DayCount m_localNow;
   TimeZoneState m_zone;
+  double m_elapsed = 0;
 };
 
 // UTC for a local time under the given zone state: local + bias / 1440.

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quilvane {
+
+// Lamp and frame colours as Windows colour values (0x00BBGGRR).
+inline constexpr std::uint32_t kColorRed = 255;
+inline constexpr std::uint32_t kColorGreen = 65280;
+inline constexpr std::uint32_t kColorYellow = 65535;
+// The colour of a lamp that has not been judged yet: neither red nor green.
+inline constexpr std::uint32_t kColorUnknown = 0xC0C0C0;
+// The key-lock button while the lock is on.
+inline constexpr std::uint32_t kColorKeyLocked = 8454143;
+// Row 6 of the status panel while errors were counted (red 192).
+inline constexpr std::uint32_t kColorDarkRed = 192;
+
+// What the window shows of one control.
+struct ControlView {
+  std::string caption;
+  std::string toolTip;
+  bool visible = true;
+  bool enabled = true;
+};
+
+// One rule lamp.
+struct LampView {
+  std::string caption;
+  std::string toolTip;
+  std::uint32_t color = kColorUnknown;
+  bool exists = true;  // en-route index 7 has no lamp
+};
+
+// Number of on-ground and en-route lamps (en-route index 7 is a gap).
+inline constexpr std::size_t kGroundLampCount = 8;
+inline constexpr std::size_t kEnrouteLampCount = 9;
+inline constexpr std::size_t kStatusRowCount = 7;
+
+// The main window as the monitor and the connection control see it: every
+// caption, visibility, enabled state and colour they change. The Qt window paints
+// this model after every cycle and click; tests read it directly.
+struct MainView {
+  MainView();
+
+  ControlView fraGround;
+  ControlView fraEnroute;
+  ControlView fraLocation;
+  std::uint32_t fraGroundColor = kColorUnknown;
+  std::uint32_t fraEnrouteColor = kColorUnknown;
+
+  ControlView cmdStart;
+  ControlView cmdAbort;
+  ControlView cmdConnect;
+  std::array<ControlView, 2> cmdSet;  // 0 "sync time", 1 "+ date"
+  ControlView cmdStat;
+  ControlView cmdKeyLock;
+  bool cmdKeyLockHighlighted = false;  // drawn in kColorKeyLocked while the lock is on
+  ControlView cmdSettings;
+  ControlView lblNotConnect;
+  bool cmdConnectHasFocus = false;
+
+  std::array<LampView, kGroundLampCount> lblGState;
+  std::array<LampView, kEnrouteLampCount> lblEState;
+
+  std::array<std::string, kStatusRowCount> Label1;   // row titles
+  std::array<std::string, kStatusRowCount> lblStat;  // row values
+  bool lblStat6DarkRed = false;                      // row 6 in dark red, else the normal text colour
+
+  std::string caption;        // the window's title
+  bool timerEnabled = false;  // Timer1 runs
+  int timerInterval = 1000;   // Timer1's interval in milliseconds
+};
+
+// The no-connection message shown while no simulator is linked.
+std::string NoConnectionMessage();
+
+}  // namespace quilvane

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geo/airport_database.h"
+#include "monitor/connection_control.h"
+#include "monitor/error_counter.h"
+#include "monitor/monitor.h"
+#include "monitor/sample_hooks.h"
+#include "records/app_folders.h"
+#include "records/logs.h"
+#include "sim/aircraft_state.h"
+#include "sim/offset_space.h"
+#include "sim/publisher.h"
+#include "sim/request_processor.h"
+#include "simlink/fsuipc_client.h"
+#include "simlink/in_process_transport.h"
+#include "simlink/sim_config_files.h"
+#include "simlink/sim_readers.h"
+#include "support/fake_user_interface.h"
+#include "util/clock.h"
+#include "util/date_time.h"
+#include "util/paths.h"
+
+namespace quilvane::testing {
+
+// Reports that record what they were asked to write.
+class FakeReporter final : public LegReporter {
+ public:
+  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override {
+    images.push_back(leg);
+    return "summary.jpg";
+  }
+  std::filesystem::path WriteFlightLog(const LegRecord& leg) override {
+    flightLogs.push_back(leg);
+    return "flightlog.txt";
+  }
+  std::vector<LegRecord> images;
+  std::vector<LegRecord> flightLogs;
+};
+
+// Warnings that are counted, never shown.
+class FakeWarnings final : public WarningPresenter {
+ public:
+  void ShowWarning(int kind) override { shown.push_back(kind); }
+  std::vector<int> shown;
+};
+
+// Position reports that are counted.
+class FakePositions final : public PositionReporter {
+ public:
+  void SendPosition(const SimSample& sample) override { sent.push_back(sample.Latitude); }
+  std::vector<double> sent;
+};
+
+// Local date-time from its calendar parts.
+inline DayCount LocalAt(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  CalendarFields fields;
+  fields.year = year;
+  fields.month = month;
+  fields.day = day;
+  fields.hour = hour;
+  fields.minute = minute;
+  fields.second = second;
+  return DayCountFromFields(fields);
+}
+
+// A whole program below the window: the monitor and the connection control over
+// the in-process link to a stand-in simulator, on a manual clock, with real log
+// files in a temporary application folder. A test moves the aircraft by changing
+// `aircraft` and calling Tick().
+class LegFixture : public ::testing::Test {
+ protected:
+  LegFixture();
+  ~LegFixture() override;
+
+  void SetUp() override;
+
+  // Moves both clocks on by `seconds`, publishes the aircraft and runs one timer tick.
+  void Tick(double seconds = 1.0);
+
+  // Ticks until the leg state is `state` or `maxTicks` passed; true when reached.
+  bool TickUntil(std::int16_t state, int maxTicks = 20);
+
+  // Connects (first activation) and runs the first cycle.
+  void ConnectAndSettle();
+
+  // Brings a parked, ready aircraft to EnRoute through a clean take-off roll.
+  void StartLegAndTakeOff();
+
+  // Lands and rolls out until Landed.
+  void Land();
+
+  // The lines of today's system log (or of `day`), without their time stamps.
+  std::vector<std::string> SystemLogLines(const std::string& day = "") const;
+
+  // The lines of the current leg's error log, without their time stamps.
+  std::vector<std::string> ErrorLogLines() const;
+
+  // The lines joined for a failure message.
+  static std::string Joined(const std::vector<std::string>& lines);
+
+  // Whether `lines` holds `line` exactly.
+  static bool Contains(const std::vector<std::string>& lines, const std::string& line);
+
+  // How many lines begin with `prefix`.
+  static int CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
+
+  std::filesystem::path m_appFolder;
+  FormatLocale m_locale;
+  ManualClock m_clock;
+  sim::AircraftState aircraft;
+  sim::OffsetSpace m_space;
+  sim::RequestProcessor m_processor;
+  InProcessTransport m_transport;
+  FsuipcClient m_client;
+  SimReader m_reader;
+  SimConfigFiles m_config;
+  AppFolders m_folders;
+  Logs m_logs;
+  ErrorCounter m_errors;
+  AirportDatabase m_airports;
+  FakeUserInterface m_ui;
+  FakeReporter m_reporter;
+  FakeWarnings m_warnings;
+  FakePositions m_positions;
+  MonitorSettings m_settings;
+  Monitor m_monitor;
+  ConnectionControl m_connection;
+};
+
+}  // namespace quilvane::testing
