@@ -1,21 +1,34 @@
-// quilvane-sim: the stand-in simulator. It serves the interface's request buffer
-// over the POSIX link so that Quilvane can be run and tested without the real
-// simulator.
+// quilvane-sim: the stand-in simulator. It flies a scripted leg and serves it
+// over the POSIX link, so that Quilvane can be run and tested without the real
+// simulator. Commands arrive on standard input.
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
-#include "sim/aircraft_state.h"
+#include "sim/airport_lookup.h"
 #include "sim/offset_space.h"
 #include "sim/posix_server.h"
 #include "sim/publisher.h"
 #include "sim/request_processor.h"
+#include "sim/scenario.h"
+#include "sim/sim_driver.h"
+#include "sim/sim_files.h"
+#include "sim/sim_options.h"
 #include "simlink/posix_link.h"
 #include "util/clock.h"
 
 namespace {
+
+using namespace quilvane;
+namespace fs = std::filesystem;
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
@@ -23,108 +36,234 @@ void RequestStop(int /*signal*/) {
   g_stopRequested = 1;
 }
 
-struct Options {
-  std::filesystem::path runtimeFolder = quilvane::DefaultRuntimeFolder();
-  std::string windowClass = std::string(quilvane::kPrimaryWindowClass);
-  bool fs2002 = false;
-  std::uint32_t fsuipcVersion = 0x36240000;
-};
+// The model's tick, 20 per second.
+constexpr std::chrono::milliseconds kTick(50);
 
-void PrintHelp() {
-  std::printf(
-      "Usage: quilvane-sim [options]\n"
-      "Serves a parked aircraft to Quilvane over the local link.\n\n"
-      "  --runtime-dir DIR  folder of the link's sockets (default: the user's runtime folder)\n"
-      "  --class NAME       window class to present: UIPCMAIN (default) or FS98MAIN\n"
-      "  --fs2002           present FS2002 instead of FS2004\n"
-      "  --fsuipc-version W interface version word, e.g. 0x34400000 for 3.440\n"
-      "  --help             this text\n");
-}
+// Scenario files are small; a larger file is a mistake.
+constexpr std::uintmax_t kMaxScenarioBytes = 1024 * 1024;
 
-bool ParseOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      std::exit(0);
-    } else if (arg == "--runtime-dir" && i + 1 < argc) {
-      options.runtimeFolder = argv[++i];
-    } else if (arg == "--class" && i + 1 < argc) {
-      options.windowClass = argv[++i];
-      if (options.windowClass != quilvane::kPrimaryWindowClass &&
-          options.windowClass != quilvane::kFallbackWindowClass) {
-        std::fprintf(stderr, "quilvane-sim: unknown window class %s\n", options.windowClass.c_str());
-        return false;
+// Looks for the bundled airport list next to the program, then in the source tree.
+fs::path FindAirportList() {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    for (const char* up : {"data", "../data", "../../data", "../share/quilvane/data"}) {
+      const fs::path candidate = exe.parent_path() / up / "airports.txt";
+      if (fs::exists(candidate, error)) {
+        return candidate;
       }
-    } else if (arg == "--fsuipc-version" && i + 1 < argc) {
-      options.fsuipcVersion = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 0));
-    } else if (arg == "--fs2002") {
-      options.fs2002 = true;
-    } else {
-      std::fprintf(stderr, "quilvane-sim: unknown option %s (try --help)\n", arg.c_str());
-      return false;
     }
   }
+  return fs::path(QUILVANE_SOURCE_DATA_DIR) / "airports.txt";
+}
+
+// The user's application-data folder, as Quilvane finds it on this system.
+fs::path UserAppDataFolder() {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  if (configHome != nullptr && configHome[0] == '/') {
+    return configHome;
+  }
+  const char* home = std::getenv("HOME");
+  return home != nullptr && home[0] != '\0' ? fs::path(home) / ".config" : fs::path();
+}
+
+bool LoadScenario(const sim::SimOptions& options, sim::Scenario& scenario) {
+  std::string text(sim::DefaultScenarioText());
+  std::string name = "(built-in scenario)";
+  if (!options.scenarioFile.empty()) {
+    name = options.scenarioFile.string();
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(options.scenarioFile, error);
+    std::ifstream in(options.scenarioFile, std::ios::binary);
+    if (error || size > kMaxScenarioBytes || !in) {
+      std::fprintf(stderr, "quilvane-sim: cannot read the scenario %s\n", name.c_str());
+      return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The airport list is read only when the scenario names an airport.
+  sim::AirportLookup airports;
+  bool loaded = false;
+  std::string airportProblem;
+  const sim::AirportFinder find = [&](std::string_view ident, sim::AirportPoint& point) {
+    if (!loaded) {
+      loaded = true;
+      const fs::path file = options.airportsFile.empty() ? FindAirportList() : options.airportsFile;
+      airports.LoadFile(file, airportProblem);
+    }
+    return airports.Find(ident, point);
+  };
+  sim::ScenarioError error;
+  if (!sim::ParseScenario(text, find, scenario, error)) {
+    std::fprintf(stderr, "quilvane-sim: %s:%d: %s\n", name.c_str(), error.line, error.message.c_str());
+    if (!airportProblem.empty()) {
+      std::fprintf(stderr, "quilvane-sim: %s\n", airportProblem.c_str());
+    }
+    return false;
+  }
   return true;
+}
+
+void ApplyOptions(const sim::SimOptions& options, sim::Scenario& scenario) {
+  SystemClock pcClock;
+  if (!scenario.hasClock) {
+    scenario.setup.localTime = pcClock.LocalNow();
+  }
+  if (!scenario.hasZone) {
+    scenario.setup.zoneOffsetMinutes = static_cast<std::int16_t>(pcClock.TimeZone().biasMinutes);
+  }
+  scenario.fs2002 = scenario.fs2002 || options.fs2002;
+  scenario.fsuipcVersion = options.fsuipcVersion.value_or(scenario.fsuipcVersion);
+  scenario.zeroVersionSeconds = options.zeroVersionSeconds.value_or(scenario.zeroVersionSeconds);
+  scenario.goodRealism = scenario.goodRealism && !options.badRealism;
+  scenario.goodWeather = scenario.goodWeather && !options.badWeather;
+}
+
+// Reads what standard input has without waiting, and runs each complete line.
+class StdinLines {
+ public:
+  void Poll(sim::SimDriver& driver) {
+    if (!m_open) {
+      return;
+    }
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, 0) <= 0) {
+      return;
+    }
+    if ((in.revents & POLLNVAL) != 0) {
+      m_open = false;
+      return;
+    }
+    char buffer[1024];
+    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0) {
+      m_open = got < 0 && (errno == EINTR || errno == EAGAIN);
+      return;
+    }
+    m_pending.append(buffer, static_cast<std::size_t>(got));
+    std::size_t end = 0;
+    while ((end = m_pending.find('\n')) != std::string::npos) {
+      driver.ExecuteLine(m_pending.substr(0, end));
+      m_pending.erase(0, end + 1);
+    }
+    if (m_pending.size() > 4096) {
+      m_pending.clear();
+    }
+  }
+
+ private:
+  bool m_open = true;
+  std::string m_pending;
+};
+
+void PrintMessages(sim::SimDriver& driver) {
+  for (const std::string& message : driver.TakeMessages()) {
+    std::printf("quilvane-sim: %s\n", message.c_str());
+  }
+  std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace quilvane;
-  Options options;
-  if (!ParseOptions(argc, argv, options)) {
+  sim::SimOptions options;
+  std::string problem;
+  if (!sim::ParseSimOptions(argc - 1, argv + 1, options, problem)) {
+    std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
     return 2;
   }
+  if (options.help) {
+    std::printf("%s", sim::SimUsageText().c_str());
+    return 0;
+  }
+  sim::Scenario scenario;
+  if (!LoadScenario(options, scenario)) {
+    return 2;
+  }
+  ApplyOptions(options, scenario);
+
+  // The files live in a temporary folder of our own unless told otherwise.
+  fs::path ownFolder;
+  if ((options.appDataFolder.empty() && !options.userAppData) || options.dataFolder.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "quilvane-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::fprintf(stderr, "quilvane-sim: cannot create a temporary folder\n");
+      return 1;
+    }
+    ownFolder = pattern;
+  }
+  sim::SimFilesSetup filesSetup;
+  filesSetup.appDataFolder = options.userAppData              ? UserAppDataFolder()
+                             : !options.appDataFolder.empty() ? options.appDataFolder
+                                                              : ownFolder / "appdata";
+  filesSetup.installFolder =
+      !options.dataFolder.empty() ? options.dataFolder : ownFolder / (scenario.fs2002 ? "FS2002" : "FS9");
+  filesSetup.fs2002 = scenario.fs2002;
+  sim::SimFiles files(filesSetup);
+  sim::SimDriver driver(scenario, &files);
+  if (options.autostartSeconds) {
+    driver.SetAutostart(*options.autostartSeconds);
+  }
+  std::error_code ignored;
+  if (!driver.WriteFiles(problem)) {
+    std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
+    fs::remove_all(ownFolder, ignored);
+    return 1;
+  }
+
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-
-  SystemClock pcClock;
-  sim::AircraftState state;
-  state.latitude = 47.458056;
-  state.longitude = 8.548056;
-  state.altitudeFeet = 1416;
-  state.headingDegrees = 280;
-  state.onGround = true;
-  state.totalWeightPounds = 2300;
-  state.title = "Cessna Skyhawk 172SP";
-  state.engineType = 0;
-  state.engineCount = 1;
-  state.windDirectionDegrees = 250;
-  state.windSpeedKnots = 8;
-  state.zoneOffsetMinutes = static_cast<std::int16_t>(pcClock.TimeZone().biasMinutes);
-  state.localTime = pcClock.LocalNow();
-  state.fsuipcVersion = options.fsuipcVersion;
-  state.simVersionWord = options.fs2002 ? 0xFADE0006 : 0xFADE0007;
-
   sim::OffsetSpace space;
-  DayCount clockBase = state.localTime;
-  DayCount pcBase = pcClock.LocalNow();
   sim::RequestProcessor processor(space, [&](std::uint32_t offset, std::uint32_t count) {
     if (offset < 0x0242 && offset + count > 0x0238) {
       // The client set our clock: run on from the time it wrote.
-      state.localTime = sim::ReadPublishedClock(space, state.localTime);
-      clockBase = state.localTime;
-      pcBase = pcClock.LocalNow();
+      driver.Model().SetLocalTime(sim::ReadPublishedClock(space, driver.Model().State().localTime));
     }
   });
-  sim::PublishState(state, space);
+  sim::PublishState(driver.PublishedState(), space);
 
+  const fs::path runtimeFolder = options.runtimeFolder.empty() ? DefaultRuntimeFolder() : options.runtimeFolder;
+  const std::string windowClass = options.windowClass.empty() ? std::string(kPrimaryWindowClass) : options.windowClass;
   sim::PosixServer server;
-  std::string problem;
-  if (!server.Listen(options.runtimeFolder, options.windowClass, problem)) {
+  if (!server.Listen(runtimeFolder, windowClass, problem)) {
     std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
+    fs::remove_all(ownFolder, ignored);
     return 1;
   }
-  std::printf("quilvane-sim: serving as %s in %s\n", options.windowClass.c_str(), options.runtimeFolder.c_str());
+  std::printf("quilvane-sim: serving as %s in %s\n", windowClass.c_str(), runtimeFolder.c_str());
+  std::printf("quilvane-sim: simulator settings in %s\n", files.SimConfigPath().c_str());
+  if (!scenario.fs2002 && !options.userAppData) {
+    std::printf("quilvane-sim: start Quilvane with XDG_CONFIG_HOME=%s to read them\n",
+                filesSetup.appDataFolder.c_str());
+  }
+  std::printf("quilvane-sim: aircraft settings in %s\n", files.AircraftConfigPath().c_str());
+  std::printf("quilvane-sim: %s\n", options.autostartSeconds || scenario.startAfterSeconds
+                                        ? "the leg starts by itself (or press Enter)"
+                                        : "press Enter to start the leg; type 'help' for the commands");
   std::fflush(stdout);
 
   const auto handler = [&](std::span<std::uint8_t> buffer) { return processor.Process(buffer); };
-  while (g_stopRequested == 0) {
-    server.RunOnce(50, handler);
-    state.localTime = clockBase + (pcClock.LocalNow() - pcBase);
-    sim::PublishState(state, space);
+  StdinLines input;
+  using Steady = std::chrono::steady_clock;
+  Steady::time_point last = Steady::now();
+  Steady::time_point next = last + kTick;
+  while (g_stopRequested == 0 && !driver.ExitRequested()) {
+    const Steady::time_point now = Steady::now();
+    if (now >= next) {
+      driver.Tick(std::chrono::duration<double>(now - last).count());
+      last = now;
+      next = std::max(next + kTick, now + std::chrono::milliseconds(1));
+      server.SetSilent(driver.IsSilent());
+      sim::PublishState(driver.PublishedState(), space);
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Steady::now()).count();
+    server.RunOnce(static_cast<int>(std::max<long long>(0, wait)), handler);
+    input.Poll(driver);
+    sim::PublishState(driver.PublishedState(), space);
+    PrintMessages(driver);
   }
+  PrintMessages(driver);
   server.Stop();
+  fs::remove_all(ownFolder, ignored);
   return 0;
 }

@@ -17,10 +17,12 @@ constexpr double kGroundSpeedUnitsPerKnot = 33714.631081984;
 constexpr double kHeadingUnitsPerDegree = 11930464.7111111;
 
 std::int64_t ClampToInt64(double value) {
-  if (!(value > -9.2e18)) {
+  // 2^63 is exact as a double; longitudes near +-180 degrees come close to it.
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (!(value >= -kTwoTo63)) {
     return std::numeric_limits<std::int64_t>::min();
   }
-  if (value >= 9.2e18) {
+  if (value >= kTwoTo63) {
     return std::numeric_limits<std::int64_t>::max();
   }
   return static_cast<std::int64_t>(std::llround(value));

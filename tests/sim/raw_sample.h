@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sim/offset_space.h"
+
+namespace quilvane::sim {
+
+// The values Quilvane reads from the simulator, decoded from the published raw
+// offsets with the client's own conversion constants. The tests judge the
+// stand-in by these, so a wrong raw form fails them even when the model is right.
+struct RawSample {
+  double latitude = 0;
+  double longitude = 0;
+  double altitude = 0;       // feet
+  double verticalSpeed = 0;  // ft/min
+  double ias = 0;            // knots
+  double groundSpeed = 0;    // knots
+  double heading = 0;        // degrees, -180..180
+  bool onGround = false;
+  bool overspeed = false;
+  bool slew = false;
+  bool crashed = false;
+  std::int16_t rateRaw = 0;
+  double simRate = 0;
+  double totalWeight = 0;
+  std::uint16_t counter = 0;
+  std::string title;
+  int engineType = 0;
+  int engineCount = 0;
+  int windSpeed = 0;
+  double windDirection = 0;
+  int hour = 0, minute = 0, second = 0, dayOfYear = 0, year = 0;
+  std::int16_t zoneOffset = 0;
+  std::string installFolder;
+  std::string aircraftPath;
+  std::uint32_t fsuipcVersion = 0;
+  std::uint32_t simVersionWord = 0;
+  double clockSeconds = 0;  // seconds since 1 January of `year`, from the clock bytes
+};
+
+// Decodes the published offsets.
+inline RawSample DecodeRaw(const OffsetSpace& space) {
+  RawSample s;
+  s.hour = space.GetU8(0x0238);
+  s.minute = space.GetU8(0x0239);
+  s.second = space.GetU8(0x023A);
+  s.dayOfYear = space.GetU16(0x023E);
+  s.year = space.GetU16(0x0240);
+  s.zoneOffset = space.GetS16(0x0246);
+  s.clockSeconds = (s.dayOfYear - 1) * 86400.0 + s.hour * 3600.0 + s.minute * 60.0 + s.second;
+  s.latitude = static_cast<double>(space.GetS64(0x0560)) / 477302101697422.0;
+  s.longitude = static_cast<double>(space.GetS64(0x0568)) / 5.12409557603043e16;
+  s.altitude = static_cast<double>(space.GetS64(0x0570)) / 10000.0 / 131072.0;
+  s.verticalSpeed = space.GetS32(0x02C8) * 0.7689468515625;
+  s.ias = space.GetS32(0x02BC) / 128.0;
+  s.groundSpeed = space.GetS32(0x02B4) / 33714.631081984;
+  s.onGround = space.GetU16(0x0366) == 1;
+  s.overspeed = space.GetU8(0x036D) == 1;
+  s.slew = space.GetU16(0x05DC) == 1;
+  s.crashed = space.GetU16(0x0840) == 1;
+  s.rateRaw = space.GetS16(0x0C1A);
+  s.simRate = s.rateRaw / 256.0;
+  s.totalWeight = space.GetDouble(0x30C0);
+  s.counter = space.GetU16(0x32FC);
+  s.title = space.GetText(0x3D00, 256);
+  s.engineType = space.GetU8(0x0609);
+  s.engineCount = space.GetU16(0x0AEC);
+  s.heading = space.GetS32(0x0580) / 11930464.7111111;
+  s.windSpeed = space.GetS16(0x0E90);
+  s.windDirection = space.GetS16(0x0E92) * 360.0 / 65536.0;
+  s.installFolder = space.GetText(0x3E00, 256);
+  s.aircraftPath = space.GetText(0x3C00, 256);
+  s.fsuipcVersion = space.GetU32(0x3304);
+  s.simVersionWord = space.GetU32(0x3308);
+  return s;
+}
+
+}  // namespace quilvane::sim
