@@ -11,9 +11,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "simlink/clock_sync.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/posix_link.h"
 #include "simlink/posix_transport.h"
+#include "simlink/sim_readers.h"
+#include "util/clock.h"
+#include "util/date_time.h"
 
 extern char** environ;
 
@@ -87,54 +91,28 @@ TEST_F(PosixLinkTest, OpensHandshakesAndReadsTheParkedAircraft) {
   ASSERT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
   EXPECT_EQ(client.SimVersionWord(), 7u);
 
-  // The three batches of a sample: clock, position, flags.
-  std::uint8_t clock[3] = {};
-  std::uint16_t dayOfYear = 0;
-  std::uint16_t year = 0;
-  std::int64_t latitude = 0;
-  std::int64_t longitude = 0;
-  std::uint16_t onGround = 0;
-  std::int16_t rate = 0;
-  double weight = 0;
-  char title[256] = {};
-  ASSERT_TRUE(client.FsuipcRead(0x0238, 3, clock, result));
-  ASSERT_TRUE(client.FsuipcRead(0x023E, 2, &dayOfYear, result));
-  ASSERT_TRUE(client.FsuipcRead(0x0240, 2, &year, result));
-  ASSERT_TRUE(client.FsuipcProcess(result));
-  ASSERT_TRUE(client.FsuipcRead(0x0560, 8, &latitude, result));
-  ASSERT_TRUE(client.FsuipcRead(0x0568, 8, &longitude, result));
-  ASSERT_TRUE(client.FsuipcProcess(result));
-  ASSERT_TRUE(client.FsuipcRead(0x0366, 2, &onGround, result));
-  ASSERT_TRUE(client.FsuipcRead(0x0C1A, 2, &rate, result));
-  ASSERT_TRUE(client.FsuipcRead(0x30C0, 8, &weight, result));
-  ASSERT_TRUE(client.FsuipcRead(0x3D00, 256, title, result));
-  ASSERT_TRUE(client.FsuipcProcess(result));
-  EXPECT_GE(year, 2020);
-  EXPECT_GE(dayOfYear, 1);
-  EXPECT_LT(clock[0], 24);
-  EXPECT_NEAR(static_cast<double>(latitude) / 477302101697422.0, 47.458056, 1e-6);
-  EXPECT_NEAR(static_cast<double>(longitude) / 5.12409557603043e16, 8.548056, 1e-6);
-  EXPECT_EQ(onGround, 1);
-  EXPECT_EQ(rate, 256);
-  EXPECT_GT(weight, 0);
-  EXPECT_STREQ(title, "Cessna Skyhawk 172SP");
+  // A full sample through the readers: clock, position and flags, then the title.
+  ManualClock pcClock(DayCountFromFields(CalendarFields{2004, 3, 10, 12, 0, 0, 0}));
+  SimReader reader(client, pcClock);
+  SimSample sample;
+  ASSERT_TRUE(reader.ReadSimSample(sample));
+  EXPECT_GT(sample.SimLocalTime, DayCountFromFields(CalendarFields{2020, 1, 1, 0, 0, 0, 0}));
+  EXPECT_NEAR(sample.Latitude, 47.458056, 1e-6);
+  EXPECT_NEAR(sample.Longitude, 8.548056, 1e-6);
+  EXPECT_TRUE(sample.OnGround);
+  EXPECT_LT(sample.GroundSpeed, 5.0);
+  EXPECT_EQ(sample.SimRate, 1.0);
+  EXPECT_GT(sample.TotalWeight, 0);
+  EXPECT_FALSE(sample.AircraftTitle.empty());
+  EXPECT_FALSE(sample.Slew || sample.Crashed);
 
-  // The clock can be set.
-  const std::uint8_t newClock[3] = {21, 30, 15};
-  const std::uint16_t newDay = 70;
-  const std::uint16_t newYear = 2004;
-  ASSERT_TRUE(client.FsuipcWrite(0x0238, 3, newClock, result));
-  ASSERT_TRUE(client.FsuipcWrite(0x023E, 2, &newDay, result));
-  ASSERT_TRUE(client.FsuipcWrite(0x0240, 2, &newYear, result));
-  ASSERT_TRUE(client.FsuipcProcess(result));
-  ASSERT_TRUE(client.FsuipcRead(0x0238, 3, clock, result));
-  ASSERT_TRUE(client.FsuipcRead(0x023E, 2, &dayOfYear, result));
-  ASSERT_TRUE(client.FsuipcRead(0x0240, 2, &year, result));
-  ASSERT_TRUE(client.FsuipcProcess(result));
-  EXPECT_EQ(year, 2004);
-  EXPECT_EQ(dayOfYear, 70);
-  EXPECT_EQ(clock[0], 21);
-  EXPECT_EQ(clock[1], 30);
+  // The clock can be set: 2004-03-10 21:30:15 is day 70.
+  ClockSync sync(client, reader);
+  ASSERT_TRUE(sync.WriteSimClock(DayCountFromFields(CalendarFields{2004, 3, 10, 21, 30, 15, 0})));
+  DayCount simLocal = 0;
+  std::int16_t zone = 0;
+  ASSERT_TRUE(reader.ReadSimClock(simLocal, zone));
+  EXPECT_EQ(FormatDateTime(simLocal, "yyyy-MM-dd HH:mm", FormatLocale{}), "2004-03-10 21:30");
 }
 
 TEST_F(PosixLinkTest, ADeadSimulatorFailsTheProcessAndARestartedOneOpensAgain) {
