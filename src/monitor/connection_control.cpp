@@ -41,6 +41,9 @@ void ConnectionControl::StartUp() {
   if (m_hooks.loadAndApplySettings) {
     m_hooks.loadAndApplySettings();
   }
+  if (m_hooks.installDefaultAirports) {
+    m_hooks.installDefaultAirports();
+  }
   m_monitor.SetLegState(Waiting);
   m_monitor.SetFullStatus(true);
   m_monitor.SetKeyLocked(false);

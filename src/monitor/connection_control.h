@@ -22,6 +22,7 @@ class ConnectionControl {
   struct Hooks {
     std::function<void()> restoreWindowPlacement;  // start-up: put the window where it was
     std::function<void()> loadAndApplySettings;    // start-up: read the settings, set the timer interval
+    std::function<void()> installDefaultAirports;  // start-up: a new install gets the shipped airport list
     std::function<void()> saveWindowPlacement;     // shut-down
   };
 

@@ -1,5 +1,7 @@
 #include "leg_fixture.h"
 
+#include <memory>
+
 #include "geo/geodesy.h"
 
 namespace quilvane::testing {
@@ -234,6 +236,48 @@ TEST_F(LegTest, ShutDownWritesTheClosingLine) {
   m_connection.Form_Unload();
   EXPECT_EQ(SystemLogLines().back(), "Quilvane.EXE closed.");
   EXPECT_FALSE(m_client.IsOpen());
+}
+
+}  // namespace
+}  // namespace quilvane::testing
+
+namespace quilvane::testing {
+namespace {
+
+// A first start: no airports.dat yet, so the shipped list is imported once and the
+// take-off names its airport without a manual import.
+class NewInstallTest : public LegFixture {
+ protected:
+  void SetUp() override {
+    LegFixture::SetUp();
+    std::filesystem::remove(m_airports.DatabaseFile());
+    m_airports.FSHost_Load_Airport_Text(m_appFolder / "no-such-list.txt");  // an empty table
+    ASSERT_EQ(m_airports.Count(), 0);
+    ConnectionControl::Hooks hooks;
+    hooks.installDefaultAirports = [this] {
+      m_airports.InstallDefaultAirports(std::filesystem::path(QUILVANE_SOURCE_DIR) / "data" / "airports.txt");
+    };
+    m_startUp = std::make_unique<ConnectionControl>(m_monitor, m_client, m_config, m_logs, m_ui, m_warnings, m_locale,
+                                                    "Quilvane", hooks);
+  }
+  std::unique_ptr<ConnectionControl> m_startUp;
+};
+
+TEST_F(NewInstallTest, TheShippedListIsInstalledOnceAtStartUp) {
+  m_startUp->StartUp();
+  ASSERT_TRUE(PathExists(m_airports.DatabaseFile()));
+  EXPECT_GT(m_airports.Count(), 5000);
+  const auto written = std::filesystem::last_write_time(m_airports.DatabaseFile());
+  m_startUp->StartUp();  // a second start finds the file and leaves it alone
+  EXPECT_EQ(std::filesystem::last_write_time(m_airports.DatabaseFile()), written);
+
+  m_startUp->Form_Activate();
+  Tick();
+  m_monitor.cmdStart_Click();
+  aircraft.groundSpeedKnots = 6;
+  Tick();
+  ASSERT_EQ(m_monitor.LegState(), EnRoute);
+  EXPECT_EQ(m_monitor.Leg().TO_Airport, "LSZH");
 }
 
 }  // namespace
