@@ -1,0 +1,255 @@
+// The quilvane-sim program itself, flown over the real POSIX link.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+#include "geo/geodesy.h"
+#include "leg_run.h"
+#include "simlink/fsuipc_client.h"
+#include "simlink/posix_transport.h"
+#include "util/ini_file.h"
+#include "util/paths.h"
+
+extern char** environ;
+
+namespace quilvane::sim {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Waits for a condition, giving up after a generous deadline.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 10s) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) {
+      return true;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return condition();
+}
+
+// quilvane-sim as a child process with a pipe to its standard input.
+class SimProcess {
+ public:
+  SimProcess(fs::path runtimeFolder, fs::path errorFile)
+      : m_runtime(std::move(runtimeFolder)), m_errors(std::move(errorFile)) {}
+  ~SimProcess() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+    if (m_input >= 0) {
+      close(m_input);
+    }
+  }
+
+  // Starts the program; with `waitForLink`, returns once its socket answers.
+  bool Start(const std::vector<std::string>& extra, bool waitForLink = true) {
+    std::vector<std::string> args = {QUILVANE_SIM_PATH, "--runtime-dir", m_runtime.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+      return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[0]);
+    m_input = pipeEnds[1];
+    if (rc != 0) {
+      m_pid = -1;
+      return false;
+    }
+    return !waitForLink || WaitFor([&] {
+      PosixTransport probe(m_runtime);
+      return probe.FindServer() != ServerFind::None;
+    });
+  }
+
+  // Types a line on the program's standard input.
+  void Type(const std::string& line) {
+    const std::string text = line + "\n";
+    ASSERT_EQ(write(m_input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+
+  // The exit status once the program has ended, -1 when it is still running at the deadline.
+  int WaitForExit() {
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; });
+    if (!ended) {
+      return -1;
+    }
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  }
+
+  void Signal(int signal) { kill(m_pid, signal); }
+
+  std::string Errors() const {
+    std::ifstream in(m_errors);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  fs::path m_runtime;
+  fs::path m_errors;
+  pid_t m_pid = -1;
+  int m_input = -1;
+};
+
+// Reads every published value in one batch, as the client's readers do in three.
+bool ReadAll(FsuipcClient& client, RawSample& sample) {
+  static const std::pair<std::uint32_t, std::uint32_t> kRanges[] = {
+      {0x0238, 16}, {0x02B4, 24}, {0x0366, 8}, {0x0560, 40}, {0x05DC, 2}, {0x0609, 1},   {0x0840, 2},   {0x0AEC, 2},
+      {0x0C1A, 2},  {0x0E90, 4},  {0x30C0, 8}, {0x32FC, 2},  {0x3304, 8}, {0x3C00, 256}, {0x3D00, 256}, {0x3E00, 256}};
+  std::vector<std::vector<std::uint8_t>> answers;
+  for (const auto& [offset, count] : kRanges) {
+    answers.emplace_back(count);
+  }
+  std::int32_t result = 0;
+  for (std::size_t i = 0; i < std::size(kRanges); ++i) {
+    if (!client.FsuipcRead(kRanges[i].first, kRanges[i].second, answers[i].data(), result)) {
+      return false;
+    }
+  }
+  if (!client.FsuipcProcess(result)) {
+    return false;
+  }
+  OffsetSpace space;
+  for (std::size_t i = 0; i < std::size(kRanges); ++i) {
+    space.Write(kRanges[i].first, answers[i]);
+  }
+  sample = DecodeRaw(space);
+  return true;
+}
+
+class SimProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = fs::temp_directory_path() / ("quilvane-sim-process-" + std::to_string(getpid()));
+    fs::remove_all(m_root);
+    fs::create_directories(m_root);
+  }
+  void TearDown() override { fs::remove_all(m_root); }
+
+  fs::path WriteScenario(const std::string& name, const std::string& text) const {
+    const fs::path file = m_root / name;
+    std::ofstream(file) << text;
+    return file;
+  }
+
+  fs::path m_root;
+};
+
+TEST_F(SimProcessTest, FliesTheScenarioOverTheLinkAndTakesCommandsOnStandardInput) {
+  const fs::path scenario = WriteScenario("hop.scn",
+                                          "aircraft turboprop 2 Beech King Air 350\n"
+                                          "maxspeed 263 kt\n"
+                                          "from 47.458056 8.548056 1416 ft to 46.238098 6.108950 1411 ft\n"
+                                          "taxi 15 kt 60 s\n");
+  SimProcess sim(m_root / "run", m_root / "errors.txt");
+  ASSERT_TRUE(sim.Start({"--scenario", scenario.string(), "--autostart", "0", "--appdata",
+                         (m_root / "appdata").string(), "--data-dir", (m_root / "install").string()}));
+  PosixTransport transport(m_root / "run");
+  FsuipcClient client(transport);
+  std::int32_t result = -1;
+  ASSERT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
+
+  // Rolling out of the gate.
+  RawSample first;
+  ASSERT_TRUE(WaitFor([&] { return ReadAll(client, first) && first.groundSpeed > 5; })) << sim.Errors();
+  EXPECT_EQ(first.title, "Beech King Air 350");
+  EXPECT_EQ(first.engineType, 5);
+  EXPECT_TRUE(first.onGround);
+  RawSample second;
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadAll(client, second) &&
+           GreatCircleDistance(first.latitude, first.longitude, second.latitude, second.longitude) > 0.005;
+  }));
+  EXPECT_FALSE(ClientSeesJump(first, second, 1));
+
+  // The files are where the published texts and the application-data folder lead.
+  const fs::path simConfig = m_root / "appdata" / "Microsoft" / "FS9" / "FS9.CFG";
+  EXPECT_EQ(ReadIniString(Utf8FromPath(simConfig), "REALISM", "CrashDetection", ""), "1");
+  const fs::path aircraftConfig =
+      NativePathFromSimulator(ParentFolder(second.installFolder + second.aircraftPath) + "\\AIRCRAFT.CFG");
+  EXPECT_EQ(ReadIniString(Utf8FromPath(aircraftConfig), "Reference Speeds", "max_indicated_speed", ""), "263");
+
+  sim.Type("slew on");
+  RawSample s;
+  EXPECT_TRUE(WaitFor([&] { return ReadAll(client, s) && s.slew; }));
+  sim.Type("rate 2");
+  EXPECT_TRUE(WaitFor([&] { return ReadAll(client, s) && s.rateRaw == 512; }));
+  sim.Type("change Piper J-3 Cub");
+  EXPECT_TRUE(WaitFor([&] { return ReadAll(client, s) && s.counter == first.counter + 1; }));
+  EXPECT_EQ(s.title, "Piper J-3 Cub");
+  sim.Type("exit");
+  EXPECT_EQ(sim.WaitForExit(), 0);
+  EXPECT_TRUE(fs::exists(simConfig)) << "a given folder stays";
+}
+
+TEST_F(SimProcessTest, ItsOwnFoldersAreTemporaryAndGoneAfterIt) {
+  SimProcess sim(m_root / "run", m_root / "errors.txt");
+  ASSERT_TRUE(sim.Start({}));
+  PosixTransport transport(m_root / "run");
+  FsuipcClient client(transport);
+  std::int32_t result = -1;
+  ASSERT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
+  RawSample s;
+  ASSERT_TRUE(ReadAll(client, s));
+  ASSERT_FALSE(s.installFolder.empty());
+  EXPECT_EQ(s.installFolder.back(), '/');
+  const fs::path install = PathFromUtf8(s.installFolder).parent_path();
+  EXPECT_TRUE(fs::exists(install / "Aircraft"));
+  std::error_code error;
+  EXPECT_TRUE(fs::equivalent(install.parent_path().parent_path(), fs::temp_directory_path(), error)) << install;
+  sim.Signal(SIGTERM);
+  EXPECT_EQ(sim.WaitForExit(), 0);
+  EXPECT_FALSE(fs::exists(install.parent_path()));
+}
+
+TEST_F(SimProcessTest, AnswersZeroVersionsAtFirstAsANetworkClientDoes) {
+  SimProcess sim(m_root / "run", m_root / "errors.txt");
+  ASSERT_TRUE(sim.Start({"--zero-versions", "2", "--fsuipc-version", "3.44"}));
+  PosixTransport transport(m_root / "run");
+  FsuipcClient client(transport);
+  std::int32_t result = -1;
+  EXPECT_FALSE(client.FsuipcOpen(0, result));
+  EXPECT_EQ(result, kFsuipcWrongVersion);
+  EXPECT_TRUE(WaitFor([&] { return client.FsuipcOpen(0, result); }));
+  EXPECT_EQ(client.FsuipcVersion(), 0x34400000u);
+}
+
+TEST_F(SimProcessTest, AScenarioMistakeStopsItWithTheLineNumber) {
+  const fs::path scenario =
+      WriteScenario("bad.scn", "# a mistake on line 3\nfrom 47.4 8.5 to 46.2 6.1\nat 00:30 loop the loop\n");
+  SimProcess sim(m_root / "run", m_root / "errors.txt");
+  ASSERT_TRUE(sim.Start({scenario.string()}, false));
+  EXPECT_EQ(sim.WaitForExit(), 2);
+  EXPECT_NE(sim.Errors().find("bad.scn:3: unknown command 'loop'"), std::string::npos) << sim.Errors();
+}
+
+}  // namespace
+}  // namespace quilvane::sim
