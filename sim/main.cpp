@@ -9,11 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
-#include "sim/airport_lookup.h"
 #include "sim/offset_space.h"
 #include "sim/posix_server.h"
 #include "sim/publisher.h"
@@ -22,6 +20,7 @@
 #include "sim/sim_driver.h"
 #include "sim/sim_files.h"
 #include "sim/sim_options.h"
+#include "sim/sim_setup.h"
 #include "simlink/posix_link.h"
 #include "util/clock.h"
 
@@ -39,22 +38,18 @@ void RequestStop(int /*signal*/) {
 // The model's tick, 20 per second.
 constexpr std::chrono::milliseconds kTick(50);
 
-// Scenario files are small; a larger file is a mistake.
-constexpr std::uintmax_t kMaxScenarioBytes = 1024 * 1024;
-
-// Looks for the bundled airport list next to the program, then in the source tree.
-fs::path FindAirportList() {
+// Where the bundled airport list may be: next to the program, then in the source tree.
+std::vector<fs::path> AirportLists() {
+  std::vector<fs::path> lists;
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
   if (!error) {
     for (const char* up : {"data", "../data", "../../data", "../share/quilvane/data"}) {
-      const fs::path candidate = exe.parent_path() / up / "airports.txt";
-      if (fs::exists(candidate, error)) {
-        return candidate;
-      }
+      lists.push_back(exe.parent_path() / up / "airports.txt");
     }
   }
-  return fs::path(QUILVANE_SOURCE_DATA_DIR) / "airports.txt";
+  lists.push_back(fs::path(QUILVANE_SOURCE_DATA_DIR) / "airports.txt");
+  return lists;
 }
 
 // The user's application-data folder, as Quilvane finds it on this system.
@@ -65,58 +60,6 @@ fs::path UserAppDataFolder() {
   }
   const char* home = std::getenv("HOME");
   return home != nullptr && home[0] != '\0' ? fs::path(home) / ".config" : fs::path();
-}
-
-bool LoadScenario(const sim::SimOptions& options, sim::Scenario& scenario) {
-  std::string text(sim::DefaultScenarioText());
-  std::string name = "(built-in scenario)";
-  if (!options.scenarioFile.empty()) {
-    name = options.scenarioFile.string();
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(options.scenarioFile, error);
-    std::ifstream in(options.scenarioFile, std::ios::binary);
-    if (error || size > kMaxScenarioBytes || !in) {
-      std::fprintf(stderr, "quilvane-sim: cannot read the scenario %s\n", name.c_str());
-      return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  // The airport list is read only when the scenario names an airport.
-  sim::AirportLookup airports;
-  bool loaded = false;
-  std::string airportProblem;
-  const sim::AirportFinder find = [&](std::string_view ident, sim::AirportPoint& point) {
-    if (!loaded) {
-      loaded = true;
-      const fs::path file = options.airportsFile.empty() ? FindAirportList() : options.airportsFile;
-      airports.LoadFile(file, airportProblem);
-    }
-    return airports.Find(ident, point);
-  };
-  sim::ScenarioError error;
-  if (!sim::ParseScenario(text, find, scenario, error)) {
-    std::fprintf(stderr, "quilvane-sim: %s:%d: %s\n", name.c_str(), error.line, error.message.c_str());
-    if (!airportProblem.empty()) {
-      std::fprintf(stderr, "quilvane-sim: %s\n", airportProblem.c_str());
-    }
-    return false;
-  }
-  return true;
-}
-
-void ApplyOptions(const sim::SimOptions& options, sim::Scenario& scenario) {
-  SystemClock pcClock;
-  if (!scenario.hasClock) {
-    scenario.setup.localTime = pcClock.LocalNow();
-  }
-  if (!scenario.hasZone) {
-    scenario.setup.zoneOffsetMinutes = static_cast<std::int16_t>(pcClock.TimeZone().biasMinutes);
-  }
-  scenario.fs2002 = scenario.fs2002 || options.fs2002;
-  scenario.fsuipcVersion = options.fsuipcVersion.value_or(scenario.fsuipcVersion);
-  scenario.zeroVersionSeconds = options.zeroVersionSeconds.value_or(scenario.zeroVersionSeconds);
-  scenario.goodRealism = scenario.goodRealism && !options.badRealism;
-  scenario.goodWeather = scenario.goodWeather && !options.badWeather;
 }
 
 // Reads what standard input has without waiting, and runs each complete line.
@@ -177,10 +120,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   sim::Scenario scenario;
-  if (!LoadScenario(options, scenario)) {
+  if (!sim::LoadScenario(options, AirportLists(), scenario, problem)) {
+    std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
     return 2;
   }
-  ApplyOptions(options, scenario);
+  SystemClock pcClock;
+  sim::ApplySimOptions(options, pcClock, scenario);
 
   // The files live in a temporary folder of our own unless told otherwise.
   fs::path ownFolder;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "geo/geodesy.h"
@@ -13,12 +14,12 @@ namespace quilvane::sim {
 namespace {
 
 double TrackDegrees(const RawSample& from, const RawSample& to) {
-  const double lat1 = from.latitude * M_PI / 180;
-  const double lat2 = to.latitude * M_PI / 180;
-  const double dLon = (to.longitude - from.longitude) * M_PI / 180;
+  const double lat1 = from.latitude * std::numbers::pi / 180;
+  const double lat2 = to.latitude * std::numbers::pi / 180;
+  const double dLon = (to.longitude - from.longitude) * std::numbers::pi / 180;
   const double y = std::sin(dLon) * std::cos(lat2);
   const double x = std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLon);
-  return std::atan2(y, x) * 180 / M_PI;
+  return std::atan2(y, x) * 180 / std::numbers::pi;
 }
 
 double AngleBetween(double a, double b) {
@@ -103,7 +104,8 @@ LegSummary FlyCheckingEverySecond(const Scenario& scenario, double limitMinutes)
     EXPECT_NEAR(climbed, expected, 3 + 0.03 * std::abs(climbed)) << "vertical speed and altitude disagree";
     if (distance > 0.01) {
       // The nose points along the track, give or take the crab into the wind.
-      const double crab = now.onGround ? 1.0 : std::asin(std::min(1.0, now.windSpeed / now.ias)) * 180 / M_PI + 1;
+      const double crab =
+          now.onGround ? 1.0 : std::asin(std::min(1.0, now.windSpeed / now.ias)) * 180 / std::numbers::pi + 1;
       EXPECT_LE(AngleBetween(TrackDegrees(second, now), now.heading), crab) << "heading " << now.heading;
     }
     second = now;

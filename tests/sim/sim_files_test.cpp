@@ -1,11 +1,11 @@
 #include "sim/sim_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
 #include "util/ini_file.h"
 #include "util/paths.h"
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 class SimFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_root = fs::temp_directory_path() / ("quilvane-sim-files-" + std::to_string(getpid()));
+    m_root = fs::temp_directory_path() / ("quilvane-sim-files-" + std::to_string(std::random_device()()));
     fs::remove_all(m_root);
   }
   void TearDown() override { fs::remove_all(m_root); }
@@ -132,15 +132,18 @@ TEST_F(SimFilesTest, FilesItDidNotWriteAreLeftAlone) {
   fs::remove(cfg);
   const fs::path elsewhere = m_root / "elsewhere.cfg";
   { std::ofstream(elsewhere) << "precious\n"; }
-  fs::create_symlink(elsewhere, cfg);
-  EXPECT_FALSE(files.WriteSimConfig(true, true, problem));
-  std::ifstream in(elsewhere);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, "precious");
+  std::error_code linkError;
+  fs::create_symlink(elsewhere, cfg, linkError);
+  if (!linkError) {  // Windows may not allow links without privileges
+    EXPECT_FALSE(files.WriteSimConfig(true, true, problem));
+    std::ifstream in(elsewhere);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "precious");
+    fs::remove(cfg);
+  }
 
   // Its own file it replaces.
-  fs::remove(cfg);
   ASSERT_TRUE(files.WriteSimConfig(false, false, problem)) << problem;
   ASSERT_TRUE(files.WriteSimConfig(true, true, problem)) << problem;
   EXPECT_EQ(Read(cfg, "REALISM", "CrashDetection"), "1");
