@@ -18,11 +18,11 @@ struct RoutePoint {
 
 // Everything the flight model needs to fly one leg.
 struct FlightSetup {
-  RoutePoint departure;
-  RoutePoint destination;
-  AircraftProfile aircraft;
-  double windDirectionDegrees = 0;  // where the wind blows from
-  double windSpeedKnots = 0;
+  RoutePoint departure;                // where the aircraft stands at the start
+  RoutePoint destination;              // where it parks at the end
+  AircraftProfile aircraft;            // what flies the leg
+  double windDirectionDegrees = 0;     // where the wind blows from
+  double windSpeedKnots = 0;           // wind speed, knots
   DayCount localTime = 0;              // the simulator's local date-time at start
   std::int16_t zoneOffsetMinutes = 0;  // UTC = local + this (positive west)
 };

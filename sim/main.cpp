@@ -127,10 +127,19 @@ int main(int argc, char** argv) {
   SystemClock pcClock;
   sim::ApplySimOptions(options, pcClock, scenario);
 
+  if (options.userAppData && UserAppDataFolder().empty()) {
+    std::fprintf(stderr, "quilvane-sim: --user-appdata: neither XDG_CONFIG_HOME nor HOME is set\n");
+    return 2;
+  }
   // The files live in a temporary folder of our own unless told otherwise.
   fs::path ownFolder;
   if ((options.appDataFolder.empty() && !options.userAppData) || options.dataFolder.empty()) {
-    std::string pattern = (fs::temp_directory_path() / "quilvane-sim-XXXXXX").string();
+    std::error_code tempError;
+    fs::path temp = fs::temp_directory_path(tempError);
+    if (tempError) {
+      temp = "/tmp";
+    }
+    std::string pattern = (temp / "quilvane-sim-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       std::fprintf(stderr, "quilvane-sim: cannot create a temporary folder\n");
       return 1;

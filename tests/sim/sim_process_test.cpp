@@ -232,7 +232,7 @@ TEST_F(SimProcessTest, ItsOwnFoldersAreTemporaryAndGoneAfterIt) {
 
 TEST_F(SimProcessTest, AnswersZeroVersionsAtFirstAsANetworkClientDoes) {
   SimProcess sim(m_root / "run", m_root / "errors.txt");
-  ASSERT_TRUE(sim.Start({"--zero-versions", "2", "--fsuipc-version", "3.44"}));
+  ASSERT_TRUE(sim.Start({"--zero-versions", "4", "--fsuipc-version", "3.44"}));
   PosixTransport transport(m_root / "run");
   FsuipcClient client(transport);
   std::int32_t result = -1;
