@@ -2,13 +2,16 @@
 // over the POSIX link, so that Quilvane can be run and tested without the real
 // simulator. Commands arrive on standard input.
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,32 @@ fs::path UserAppDataFolder() {
   }
   const char* home = std::getenv("HOME");
   return home != nullptr && home[0] != '\0' ? fs::path(home) / ".config" : fs::path();
+}
+
+// Our temporary folders are "quilvane-sim-" + six characters; each holds the
+// process id of its owner, so a later run can tidy up after one that was killed.
+constexpr std::string_view kTempPrefix = "quilvane-sim-";
+constexpr const char* kOwnerFile = "owner.pid";
+
+// Removes this user's temporary folders whose owner process is gone.
+void RemoveStaleFolders(const fs::path& temp) {
+  std::error_code error;
+  fs::directory_iterator it(temp, error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    const fs::path folder = it->path();
+    const std::string name = folder.filename().string();
+    struct stat info {};
+    if (name.size() != kTempPrefix.size() + 6 || name.compare(0, kTempPrefix.size(), kTempPrefix) != 0 ||
+        lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
+      continue;
+    }
+    std::ifstream owner(folder / kOwnerFile);
+    long pid = 0;
+    if (owner >> pid && pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  }
 }
 
 // Reads what standard input has without waiting, and runs each complete line.
@@ -139,12 +168,14 @@ int main(int argc, char** argv) {
     if (tempError) {
       temp = "/tmp";
     }
-    std::string pattern = (temp / "quilvane-sim-XXXXXX").string();
+    RemoveStaleFolders(temp);
+    std::string pattern = (temp / (std::string(kTempPrefix) + "XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
       std::fprintf(stderr, "quilvane-sim: cannot create a temporary folder\n");
       return 1;
     }
     ownFolder = pattern;
+    std::ofstream(ownFolder / kOwnerFile) << getpid() << "\n";
   }
   sim::SimFilesSetup filesSetup;
   filesSetup.appDataFolder = options.userAppData              ? UserAppDataFolder()

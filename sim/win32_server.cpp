@@ -85,7 +85,7 @@ int Win32Server::Run(unsigned tickMs, Tick tick) {
     return 1;
   }
   m_tick = std::move(tick);
-  (void)tickMs;
+  SetTimer(m_window, kTickTimer, tickMs, nullptr);
   MSG message{};
   int code = 0;
   while (true) {
@@ -161,7 +161,7 @@ std::uintptr_t Win32Server::Serve(WPARAM atom) {
   }
   char name[kMaxMappingNameLength + 2] = {};
   const UINT length = GlobalGetAtomNameA(static_cast<ATOM>(atom), name, sizeof name);
-  if (length == 0 || length > kMaxMappingNameLength) {
+  if (length == 0 || length > kMaxMappingNameLength || !IsValidMappingName(std::string_view(name, length))) {
     return kNotServed;
   }
   HANDLE mapping = OpenFileMappingA(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, name);

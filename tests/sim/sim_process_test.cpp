@@ -47,8 +47,12 @@ class SimProcess {
       : m_runtime(std::move(runtimeFolder)), m_errors(std::move(errorFile)) {}
   ~SimProcess() {
     if (m_pid > 0) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
+      // Asked to stop, it tidies up its temporary folders; killed, it could not.
+      kill(m_pid, SIGTERM);
+      if (WaitForExit() < 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+      }
     }
     if (m_input >= 0) {
       close(m_input);
@@ -228,6 +232,35 @@ TEST_F(SimProcessTest, ItsOwnFoldersAreTemporaryAndGoneAfterIt) {
   sim.Signal(SIGTERM);
   EXPECT_EQ(sim.WaitForExit(), 0);
   EXPECT_FALSE(fs::exists(install.parent_path()));
+}
+
+TEST_F(SimProcessTest, ItTidiesUpAfterARunThatWasKilled) {
+  // A finished process: its id is free.
+  pid_t gone = fork();
+  if (gone == 0) {
+    _exit(0);
+  }
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const fs::path temp = fs::temp_directory_path();
+  const fs::path stale = temp / "quilvane-sim-zzDEAD";
+  const fs::path live = temp / "quilvane-sim-zzLIVE";
+  const fs::path foreign = temp / "quilvane-sim-zzMINE";
+  for (const auto& [folder, owner] : {std::pair{stale, std::to_string(gone)}, std::pair{live, std::to_string(getpid())},
+                                      std::pair{foreign, std::string()}}) {
+    fs::create_directories(folder / "FS9");
+    if (!owner.empty()) {
+      std::ofstream(folder / "owner.pid") << owner << "\n";
+    }
+  }
+  SimProcess sim(m_root / "run", m_root / "errors.txt");
+  ASSERT_TRUE(sim.Start({}));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live)) << "its owner still runs";
+  EXPECT_TRUE(fs::exists(foreign)) << "not one of ours";
+  fs::remove_all(stale);
+  fs::remove_all(live);
+  fs::remove_all(foreign);
 }
 
 TEST_F(SimProcessTest, AnswersZeroVersionsAtFirstAsANetworkClientDoes) {
