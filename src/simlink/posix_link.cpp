@@ -46,30 +46,6 @@ std::filesystem::path SocketPathFor(const std::filesystem::path& folder, std::st
   return folder / std::string(windowClass);
 }
 
-bool IsValidMappingName(std::string_view name) {
-  constexpr std::string_view kPrefix = "FSASMLIB:IPC:";
-  if (name.size() > kMaxMappingNameLength || name.substr(0, kPrefix.size()) != kPrefix) {
-    return false;
-  }
-  const std::string_view rest = name.substr(kPrefix.size());
-  const std::size_t colon = rest.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon > 8 || colon + 1 >= rest.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < colon; ++i) {
-    const char c = rest[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
-      return false;
-    }
-  }
-  for (std::size_t i = colon + 1; i < rest.size(); ++i) {
-    if (rest[i] < '0' || rest[i] > '9') {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool WriteAll(int fd, const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   while (size > 0) {
@@ -132,6 +108,8 @@ bool PeerIsSameUser(int fd) {
   return credentials.uid == geteuid();
 }
 
-std::string SharedMemoryName(std::string_view mappingName) { return "/" + std::string(mappingName); }
+std::string SharedMemoryName(std::string_view mappingName) {
+  return "/" + std::string(mappingName);
+}
 
 }  // namespace quilvane

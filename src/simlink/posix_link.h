@@ -4,17 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "simlink/link_names.h"
+
 namespace quilvane {
 
 // Conventions shared by both ends of the POSIX stand-in for the window-message
 // link: a private runtime folder holding one socket per window class, and a
-// shared-memory object named like the Windows mapping.
-
-// The primary window class of the interface module.
-inline constexpr std::string_view kPrimaryWindowClass = "UIPCMAIN";
-
-// The simulator's own window class, which a network client presents.
-inline constexpr std::string_view kFallbackWindowClass = "FS98MAIN";
+// shared-memory object named like the Windows mapping. The window classes and the
+// buffer-name check come from link_names.h, as on Windows.
 
 // The user's runtime folder for the link: $XDG_RUNTIME_DIR/quilvane, else
 // /tmp/quilvane-<uid>.
@@ -30,9 +27,6 @@ bool IsPrivateRuntimeFolder(const std::filesystem::path& folder);
 // The socket of a window class inside the runtime folder.
 std::filesystem::path SocketPathFor(const std::filesystem::path& folder, std::string_view windowClass);
 
-// True for a buffer name the client makes: "FSASMLIB:IPC:" + hex id + ":" + try counter.
-bool IsValidMappingName(std::string_view name);
-
 // The shared-memory object name for a buffer name ("/" + name).
 std::string SharedMemoryName(std::string_view mappingName);
 
@@ -47,7 +41,7 @@ int ReadExact(int fd, void* data, std::size_t size, int timeoutMs);
 bool PeerIsSameUser(int fd);
 
 // Frames on the socket: the client sends a 4-byte little-endian length and the
-// buffer name; the server answers a 4-byte little-endian reply value.
-inline constexpr std::size_t kMaxMappingNameLength = 64;
+// buffer name (at most kMaxMappingNameLength bytes); the server answers a 4-byte
+// little-endian reply value.
 
 }  // namespace quilvane
