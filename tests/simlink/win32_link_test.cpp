@@ -115,6 +115,18 @@ class SimProcess {
     return false;
   }
 
+  // Waits for the program to end by itself; false when it still runs. Its exit code goes to `code`.
+  bool WaitForExit(DWORD& code) {
+    if (m_process == nullptr || WaitForSingleObject(m_process, 30000) != WAIT_OBJECT_0) {
+      return false;
+    }
+    GetExitCodeProcess(m_process, &code);
+    CloseHandle(m_process);
+    m_process = nullptr;
+    m_processId = 0;
+    return true;
+  }
+
   // Ends the program at once, as a crash would, and waits until its window is gone.
   void Kill() {
     if (m_process == nullptr) {
@@ -264,6 +276,18 @@ TEST_F(Win32LinkTest, AMappingLeftUnderOurNameGivesCode5) {
   EXPECT_FALSE(client.IsOpen());
   CloseHandle(stale);
   EXPECT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
+}
+
+TEST_F(Win32LinkTest, ClosingTheServerWindowEndsTheProgramCleanly) {
+  SimProcess sim;
+  ASSERT_TRUE(sim.Start(kFs98Main));
+  const HWND server = FindWindowOf(kFs98Main, 0);
+  ASSERT_NE(server, nullptr);
+  ASSERT_TRUE(PostMessageA(server, WM_CLOSE, 0, 0));
+  DWORD code = 99;
+  ASSERT_TRUE(sim.WaitForExit(code)) << "the program still runs";
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(NoServerWindows());
 }
 
 // A buffer of our own, sent by hand: a read of the simulator version word.
