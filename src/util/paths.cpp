@@ -53,11 +53,34 @@ std::string ToFileCodePage(std::string_view utf8) {
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), wideLength);
   const int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(ansiLength > 0 ? ansiLength : 0), '\0');
+  if (ansiLength <= 0) {
+    return std::string(utf8);
+  }
+  std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
   WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), ansiLength, nullptr, nullptr);
   return ansi;
 #else
   return std::string(utf8);
+#endif
+}
+
+std::string FromFileCodePage(std::string_view fileText) {
+#ifdef _WIN32
+  if (fileText.empty()) {
+    return {};
+  }
+  const int wideLength = MultiByteToWideChar(CP_ACP, 0, fileText.data(), static_cast<int>(fileText.size()), nullptr, 0);
+  if (wideLength <= 0) {
+    return std::string(fileText);
+  }
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, fileText.data(), static_cast<int>(fileText.size()), wide.data(), wideLength);
+  const int utf8Length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(utf8Length > 0 ? utf8Length : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length, nullptr, nullptr);
+  return utf8;
+#else
+  return std::string(fileText);
 #endif
 }
 

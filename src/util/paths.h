@@ -26,6 +26,9 @@ bool PathExists(const std::filesystem::path& path);
 // The text goes into the file in the system's file code page (ANSI on Windows).
 void AppendTextLine(const std::filesystem::path& file, std::string_view line);
 
+// A file's text as UTF-8: from the ANSI code page on Windows, unchanged elsewhere.
+std::string FromFileCodePage(std::string_view fileText);
+
 // A text in the code page files are written in: the ANSI code page on Windows,
 // UTF-8 (unchanged) elsewhere.
 std::string ToFileCodePage(std::string_view utf8);

@@ -19,7 +19,9 @@ std::vector<std::string> ReadLogLines(const std::filesystem::path& file) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
-    // "dd.MM.yyyy HH:mm:ss" and two blanks come before every text.
+    // "dd.MM.yyyy HH:mm:ss" and two blanks come before every text; the file is in the
+    // system's code page.
+    line = FromFileCodePage(line);
     lines.push_back(line.size() >= 21 ? line.substr(21) : line);
   }
   return lines;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "util/date_time.h"
+#include "util/paths.h"
 
 namespace quilvane {
 namespace {
@@ -37,7 +38,8 @@ class LogsTest : public ::testing::Test {
     std::filesystem::remove_all(m_folder, ignored);
   }
 
-  std::string Read(const std::filesystem::path& file) const { return ReadWholeFile(file); }
+  // A file's text as UTF-8 (log files are in the system's code page).
+  std::string Read(const std::filesystem::path& file) const { return FromFileCodePage(ReadWholeFile(file)); }
 
   std::filesystem::path m_folder;
   FormatLocale m_locale;
@@ -91,7 +93,8 @@ TEST_F(LogsTest, ReadWholeFileOfMissingAndEmptyFiles) {
   std::ofstream(m_folder / "empty.txt").close();
   EXPECT_EQ(ReadWholeFile(m_folder / "empty.txt"), "");
   AppendLine(m_folder / "x.txt", "caf\xC3\xA9");
-  EXPECT_EQ(ReadWholeFile(m_folder / "x.txt"), "caf\xC3\xA9\r\n");
+  EXPECT_EQ(ReadWholeFile(m_folder / "x.txt"), ToFileCodePage("caf\xC3\xA9") + "\r\n");
+  EXPECT_EQ(Read(m_folder / "x.txt"), "caf\xC3\xA9\r\n");
 }
 
 }  // namespace

@@ -27,6 +27,18 @@ TEST(Paths, SimulatorPathsBecomeNative) {
   EXPECT_EQ(Utf8FromPath(PathFromUtf8("Caf\xC3\xA9")), "Caf\xC3\xA9");
 }
 
+TEST(Paths, FileCodePageRoundTrip) {
+  const std::string text = "N5\xC2\xB0 51.710' caf\xC3\xA9";
+  EXPECT_EQ(FromFileCodePage(ToFileCodePage(text)), text);
+#ifdef _WIN32
+  // Western Windows writes one byte a character.
+  EXPECT_EQ(ToFileCodePage(text), "N5\xB0 51.710' caf\xE9");
+#else
+  EXPECT_EQ(ToFileCodePage(text), text);
+#endif
+  EXPECT_EQ(ToFileCodePage(""), "");
+}
+
 TEST(Paths, PathExistsAndAppendTextLine) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quilvane_paths_test";
   std::filesystem::remove_all(folder);
