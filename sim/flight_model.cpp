@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "sim/angles.h"
+
 namespace quilvane::sim {
 namespace {
 
@@ -37,19 +39,6 @@ double Toward(double value, double target, double maxChange) {
     return std::min(target, value + maxChange);
   }
   return std::max(target, value - maxChange);
-}
-
-double Wrap180(double degrees) {
-  double wrapped = std::fmod(degrees + 180.0, 360.0);
-  if (wrapped < 0) {
-    wrapped += 360.0;
-  }
-  return wrapped - 180.0;
-}
-
-double Wrap360(double degrees) {
-  const double wrapped = std::fmod(degrees, 360.0);
-  return wrapped < 0 ? wrapped + 360.0 : wrapped;
 }
 
 bool IsAirborne(Phase phase) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "sim/angles.h"
 #include "util/code_page.h"
 
 namespace quilvane::sim {
@@ -36,11 +37,6 @@ std::int32_t ClampToInt32(double value) {
     return std::numeric_limits<std::int32_t>::max();
   }
   return static_cast<std::int32_t>(std::lround(value));
-}
-
-double Wrap360(double degrees) {
-  const double wrapped = std::fmod(degrees, 360.0);
-  return wrapped < 0 ? wrapped + 360.0 : wrapped;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "sim/angles.h"
+
 namespace quilvane::sim {
 namespace {
 
@@ -12,19 +14,6 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr double kMilesPerRadian = 60.0 / kRadiansPerDegree;
 // Below this the route has no direction of its own.
 constexpr double kTinyMiles = 1e-6;
-
-double Wrap180(double degrees) {
-  double wrapped = std::fmod(degrees + 180.0, 360.0);
-  if (wrapped < 0) {
-    wrapped += 360.0;
-  }
-  return wrapped - 180.0;
-}
-
-double Wrap360(double degrees) {
-  const double wrapped = std::fmod(degrees, 360.0);
-  return wrapped < 0 ? wrapped + 360.0 : wrapped;
-}
 
 GeoPoint Travel(GeoPoint from, double courseDegrees, double miles) {
   const double lat1 = from.latitude * kRadiansPerDegree;

@@ -99,6 +99,17 @@ DayCount DayCountFromFields(const CalendarFields& f) {
   return dayNumber >= 0 ? static_cast<double>(dayNumber) + fraction : static_cast<double>(dayNumber) - fraction;
 }
 
+DayCount MakeDateTime(int year, int month, int day, int hour, int minute, int second) {
+  CalendarFields fields;
+  fields.year = year;
+  fields.month = month;
+  fields.day = day;
+  fields.hour = hour;
+  fields.minute = minute;
+  fields.second = second;
+  return DayCountFromFields(fields);
+}
+
 CalendarFields FieldsFromDayCount(DayCount value) {
   return FieldsFrom(value, 1);
 }

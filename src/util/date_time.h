@@ -28,6 +28,9 @@ struct CalendarFields {
 // (month 13 is January of the next year, second 60 the next minute).
 DayCount DayCountFromFields(const CalendarFields& fields);
 
+// Day count of a date and time of day given by their numbers.
+DayCount MakeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
 // Calendar fields of a day count, rounded to the nearest millisecond.
 CalendarFields FieldsFromDayCount(DayCount value);
 

@@ -48,7 +48,7 @@ TEST_F(CycleTest, CycleTimingAveragesOverTenCycles) {
 }
 
 TEST_F(CycleTest, ALegAcrossMidnight) {
-  m_clock.SetLocalNow(LocalAt(2004, 3, 10, 23, 59, 0));
+  m_clock.SetLocalNow(MakeDateTime(2004, 3, 10, 23, 59, 0));
   aircraft.localTime = m_clock.LocalNow();
   StartLegAndTakeOff();
   m_settings.RefreshTime = 2500;

@@ -31,7 +31,7 @@ std::vector<std::string> ReadLogLines(const std::filesystem::path& file) {
 
 LegFixture::LegFixture()
     : m_appFolder(UniqueFolder()),
-      m_clock(LocalAt(2004, 3, 10, 10, 0, 0), TimeZoneState{-60, "CET", false}),
+      m_clock(MakeDateTime(2004, 3, 10, 10, 0, 0), TimeZoneState{-60, "CET", false}),
       m_processor(m_space,
                   [this](std::uint32_t offset, std::uint32_t count) {
                     if (offset < 0x0242 && offset + count > 0x0238) {

@@ -59,18 +59,6 @@ class FakePositions final : public PositionReporter {
   std::vector<double> sent;
 };
 
-// Local date-time from its calendar parts.
-inline DayCount LocalAt(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  CalendarFields fields;
-  fields.year = year;
-  fields.month = month;
-  fields.day = day;
-  fields.hour = hour;
-  fields.minute = minute;
-  fields.second = second;
-  return DayCountFromFields(fields);
-}
-
 // A whole program below the window: the monitor and the connection control over
 // the in-process link to a stand-in simulator, on a manual clock, with real log
 // files in a temporary application folder. A test moves the aircraft by changing

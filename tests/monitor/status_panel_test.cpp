@@ -16,14 +16,7 @@ TEST(StatusPanel, Rows) {
   s.AircraftTitle = "Cessna";
   s.EngineType = 5;
   s.SimRate = 1.0;
-  CalendarFields f;
-  f.year = 2005;
-  f.month = 2;
-  f.day = 7;
-  f.hour = 10;
-  f.minute = 54;
-  f.second = 38;
-  s.PcUtcTime = DayCountFromFields(f);
+  s.PcUtcTime = MakeDateTime(2005, 2, 7, 10, 54, 38);
   StatusFigures figures;
   figures.maxGroundSpeed = 404.5;
   figures.maxIas = 300.4;

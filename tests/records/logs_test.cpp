@@ -12,22 +12,11 @@
 namespace quilvane {
 namespace {
 
-DayCount At(int year, int month, int day, int hour, int minute, int second) {
-  CalendarFields f;
-  f.year = year;
-  f.month = month;
-  f.day = day;
-  f.hour = hour;
-  f.minute = minute;
-  f.second = second;
-  return DayCountFromFields(f);
-}
-
 class LogsTest : public ::testing::Test {
  protected:
   LogsTest()
       : m_folder(std::filesystem::temp_directory_path() / ("quilvane-logs-" + std::to_string(getpid()))),
-        m_clock(At(2004, 3, 10, 23, 59, 58)),
+        m_clock(MakeDateTime(2004, 3, 10, 23, 59, 58)),
         m_folders(m_folder, m_clock),
         m_logs(m_folders, m_clock, m_locale) {
     std::filesystem::remove_all(m_folder);
@@ -65,7 +54,7 @@ TEST_F(LogsTest, AWriteAfterMidnightGoesToTheNewDay) {
 
 TEST_F(LogsTest, ErrorLinesStandInBothLogs) {
   EXPECT_EQ(m_logs.ErrorLogPath().filename(), "$ERRORS_1899-12-30--00-00-00.TXT") << "before any leg";
-  m_logs.SetLegStart(At(2004, 3, 10, 22, 59, 1));
+  m_logs.SetLegStart(MakeDateTime(2004, 3, 10, 22, 59, 1));
   m_logs.WriteErrorLog("ERROR NEW:      [Slew off]");
   EXPECT_EQ(Read(m_folder / "OUTPUT" / "TEMP" / "$ERRORS_2004-03-10--22-59-01.TXT"),
             "10.03.2004 23:59:58  ERROR NEW:      [Slew off]\r\n");

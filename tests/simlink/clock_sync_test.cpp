@@ -7,7 +7,6 @@
 namespace quilvane {
 namespace {
 
-using testing::At;
 
 // The simulator's clock as its offsets hold it after a write.
 struct SimClockBytes {
@@ -41,7 +40,17 @@ TEST_F(ClockSyncTest, SyncMakesTheSimulatorsUtcThePcsUtc) {
   };
   const Case cases[] = {
       // Simulator UTC 12:00:45, PC UTC 12:05:10: five minutes on, seconds kept.
-      {"time only, forward", 2004, 70, 12, 0, 45, 0, At(2004, 3, 10, 12, 5, 10), 0, false, {12, 5, 45, 70, 2004}},
+      {"time only, forward",
+       2004,
+       70,
+       12,
+       0,
+       45,
+       0,
+       MakeDateTime(2004, 3, 10, 12, 5, 10),
+       0,
+       false,
+       {12, 5, 45, 70, 2004}},
       // Simulator UTC 23:50 on 10 March (local 18:50, five hours west), PC UTC
       // 00:10 on 11 March: the UTC date stays, so the clock goes back 23:40 and
       // the local date becomes 9 March.
@@ -52,13 +61,23 @@ TEST_F(ClockSyncTest, SyncMakesTheSimulatorsUtcThePcsUtc) {
        50,
        0,
        300,
-       At(2004, 3, 11, 1, 10, 0),
+       MakeDateTime(2004, 3, 11, 1, 10, 0),
        -60,
        false,
        {19, 10, 0, 69, 2004}},
       // With the date: PC UTC 2004-03-11 02:30:15, simulator five hours west.
-      {"with date", 2004, 1, 8, 0, 0, 300, At(2004, 3, 11, 3, 30, 15), -60, true, {21, 30, 15, 70, 2004}},
-      {"with date, zone east", 2003, 200, 8, 0, 0, -120, At(2004, 12, 31, 23, 30, 0), 0, true, {1, 30, 0, 1, 2005}},
+      {"with date", 2004, 1, 8, 0, 0, 300, MakeDateTime(2004, 3, 11, 3, 30, 15), -60, true, {21, 30, 15, 70, 2004}},
+      {"with date, zone east",
+       2003,
+       200,
+       8,
+       0,
+       0,
+       -120,
+       MakeDateTime(2004, 12, 31, 23, 30, 0),
+       0,
+       true,
+       {1, 30, 0, 1, 2005}},
   };
   for (const Case& c : cases) {
     SetSimClock(c.simYear, c.simDay, c.simHour, c.simMinute, c.simSecond, c.simZone);
@@ -77,12 +96,12 @@ TEST_F(ClockSyncTest, WriteSimClockSplitsDateAndTimeOfDay) {
     SimClockBytes written;
   };
   const Case cases[] = {
-      {At(2004, 1, 1), {0, 0, 0, 1, 2004}},
-      {At(2004, 12, 31, 23, 59, 59), {23, 59, 59, 366, 2004}},
-      {At(2003, 12, 31, 12, 0, 0), {12, 0, 0, 365, 2003}},
+      {MakeDateTime(2004, 1, 1), {0, 0, 0, 1, 2004}},
+      {MakeDateTime(2004, 12, 31, 23, 59, 59), {23, 59, 59, 366, 2004}},
+      {MakeDateTime(2003, 12, 31, 12, 0, 0), {12, 0, 0, 365, 2003}},
       // Part of a second is rounded; up to midnight means the next day.
-      {At(2004, 12, 31, 23, 59, 59) + 0.6 / 86400, {0, 0, 0, 1, 2005}},
-      {At(2004, 3, 10, 21, 30, 14) + 0.4 / 86400, {21, 30, 14, 70, 2004}},
+      {MakeDateTime(2004, 12, 31, 23, 59, 59) + 0.6 / 86400, {0, 0, 0, 1, 2005}},
+      {MakeDateTime(2004, 3, 10, 21, 30, 14) + 0.4 / 86400, {21, 30, 14, 70, 2004}},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(m_sync.WriteSimClock(c.local));
@@ -94,21 +113,21 @@ TEST_F(ClockSyncTest, AWriteThatIsNotWhollyQueuedStillSendsItsFirstPartButFails)
   SetSimClock(2004, 70, 12, 0, 0, 0);
   // Room for the time of day (12 + 3 bytes) but not for the day of the year.
   FillBufferLeaving(15 + 4);
-  EXPECT_FALSE(m_sync.WriteSimClock(At(2005, 6, 1, 8, 9, 10)));
+  EXPECT_FALSE(m_sync.WriteSimClock(MakeDateTime(2005, 6, 1, 8, 9, 10)));
   EXPECT_EQ(SimClock(), (SimClockBytes{8, 9, 10, 70, 2004}));
 }
 
 TEST_F(ClockSyncTest, ARefusedWriteChangesNothingAndFails) {
   SetSimClock(2004, 70, 12, 0, 0, 0);
   m_refused = {0x0240};
-  EXPECT_FALSE(m_sync.WriteSimClock(At(2005, 6, 1, 8, 9, 10)));
+  EXPECT_FALSE(m_sync.WriteSimClock(MakeDateTime(2005, 6, 1, 8, 9, 10)));
   EXPECT_EQ(SimClock(), (SimClockBytes{12, 0, 0, 70, 2004}));
 }
 
 TEST_F(ClockSyncTest, NothingIsWrittenWithoutAFreshSample) {
   // The sample holds times of an earlier read; the simulator does not answer now.
   SetSimClock(2004, 70, 12, 0, 0, 0);
-  m_clock.SetLocalNow(At(2004, 3, 10, 12, 30, 0));
+  m_clock.SetLocalNow(MakeDateTime(2004, 3, 10, 12, 30, 0));
   SimSample sample;
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
   m_clock.AdvanceSeconds(3600);

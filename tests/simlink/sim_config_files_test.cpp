@@ -13,7 +13,6 @@
 namespace quilvane {
 namespace {
 
-using testing::At;
 
 const char* const kGoodConfig =
     "[Main]\r\n"
@@ -206,7 +205,7 @@ TEST_F(SimConfigFilesTest, EachCheckReadsTheFileAtMostEveryFiveMinutes) {
       {"weather", [](SimConfigFiles& f) { return f.CheckWeather(); }, kGoodConfig, kBadConfig},
   };
   for (const Case& c : cases) {
-    m_clock.SetLocalNow(At(2004, 3, 10, 10, 0, 0));
+    m_clock.SetLocalNow(MakeDateTime(2004, 3, 10, 10, 0, 0));
     auto files = Make("FS2004");
     WriteConfig("FS2004", c.passing);
     EXPECT_TRUE(c.check(*files)) << c.name;
@@ -234,12 +233,12 @@ TEST_F(SimConfigFilesTest, TheFirstCheckAfterMidnightReadsTheFile) {
       {"weather", [](SimConfigFiles& f) { return f.CheckWeather(); }},
   };
   for (const Case& c : cases) {
-    m_clock.SetLocalNow(At(2004, 3, 10, 23, 58, 0));
+    m_clock.SetLocalNow(MakeDateTime(2004, 3, 10, 23, 58, 0));
     auto files = Make("FS2004");
     WriteConfig("FS2004", kGoodConfig);
     EXPECT_TRUE(c.check(*files)) << c.name;
     std::filesystem::remove(Fs9Cfg());
-    m_clock.SetLocalNow(At(2004, 3, 11, 0, 1, 0));  // three minutes later, on the next day
+    m_clock.SetLocalNow(MakeDateTime(2004, 3, 11, 0, 1, 0));  // three minutes later, on the next day
     EXPECT_FALSE(c.check(*files)) << c.name;
     WriteConfig("FS2004", kGoodConfig);
     m_clock.AdvanceSeconds(60);
@@ -248,7 +247,7 @@ TEST_F(SimConfigFilesTest, TheFirstCheckAfterMidnightReadsTheFile) {
 }
 
 TEST_F(SimConfigFilesTest, ARoundedUpLastRunIsNotTakenForMidnight) {
-  m_clock.SetLocalNow(At(2004, 3, 10, 10, 0, 0) + 0.6 / 86400);
+  m_clock.SetLocalNow(MakeDateTime(2004, 3, 10, 10, 0, 0) + 0.6 / 86400);
   auto files = Make("FS2004");
   WriteConfig("FS2004", kGoodConfig);
   EXPECT_TRUE(files->CheckRealism());

@@ -20,18 +20,6 @@
 
 namespace quilvane::testing {
 
-// Local date-time from its calendar parts.
-inline DayCount At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  CalendarFields fields;
-  fields.year = year;
-  fields.month = month;
-  fields.day = day;
-  fields.hour = hour;
-  fields.minute = minute;
-  fields.second = second;
-  return DayCountFromFields(fields);
-}
-
 // A reader linked in-process to an FS2004-like offset space, on a manual clock.
 // Any batch that asks for one of the offsets in m_refused is answered as not
 // processed, so a test can make exactly one topic's batch fail.
@@ -41,7 +29,7 @@ class SimLinkFixture : public ::testing::Test {
       : m_processor(m_space),
         m_transport([this](std::span<std::uint8_t> buffer) { return Serve(buffer); }),
         m_client(m_transport),
-        m_clock(At(2004, 3, 10, 10, 0, 0)),
+        m_clock(MakeDateTime(2004, 3, 10, 10, 0, 0)),
         m_reader(m_client, m_clock) {
     m_space.SetU32(0x3304, 0x34550007);
     m_space.SetU32(0x3308, 0xFADE0007);

@@ -12,7 +12,6 @@
 namespace quilvane {
 namespace {
 
-using testing::At;
 
 class SimReaderTest : public testing::SimLinkFixture {};
 
@@ -125,11 +124,11 @@ TEST_F(SimReaderTest, ClockIsDayOfYearInItsYearAndUtcFollowsTheZoneOffset) {
     DayCount local, utc;
   };
   const Case cases[] = {
-      {2004, 1, 0, 0, 0, 0, At(2004, 1, 1), At(2004, 1, 1)},
-      {2004, 60, 12, 0, 0, 0, At(2004, 2, 29, 12), At(2004, 2, 29, 12)},  // leap year
-      {2003, 60, 12, 0, 0, 0, At(2003, 3, 1, 12), At(2003, 3, 1, 12)},
-      {2004, 70, 21, 30, 15, 300, At(2004, 3, 10, 21, 30, 15), At(2004, 3, 11, 2, 30, 15)},
-      {2004, 366, 0, 30, 0, -60, At(2004, 12, 31, 0, 30), At(2004, 12, 30, 23, 30)},
+      {2004, 1, 0, 0, 0, 0, MakeDateTime(2004, 1, 1), MakeDateTime(2004, 1, 1)},
+      {2004, 60, 12, 0, 0, 0, MakeDateTime(2004, 2, 29, 12), MakeDateTime(2004, 2, 29, 12)},  // leap year
+      {2003, 60, 12, 0, 0, 0, MakeDateTime(2003, 3, 1, 12), MakeDateTime(2003, 3, 1, 12)},
+      {2004, 70, 21, 30, 15, 300, MakeDateTime(2004, 3, 10, 21, 30, 15), MakeDateTime(2004, 3, 11, 2, 30, 15)},
+      {2004, 366, 0, 30, 0, -60, MakeDateTime(2004, 12, 31, 0, 30), MakeDateTime(2004, 12, 30, 23, 30)},
   };
   for (const Case& c : cases) {
     SetSimClock(c.year, c.dayOfYear, c.hour, c.minute, c.second, c.zone);
@@ -197,7 +196,7 @@ TEST_F(SimReaderTest, SingleValueReadersGiveTheirValueOrTheirDefault) {
 
 TEST_F(SimReaderTest, FirstAndSecondSampleFillTheTimesAndTheirPredecessors) {
   SetSimClock(2004, 70, 9, 0, 0, -60);
-  m_clock.SetLocalNow(At(2004, 3, 10, 10, 0, 0));
+  m_clock.SetLocalNow(MakeDateTime(2004, 3, 10, 10, 0, 0));
   m_clock.SetTimeZone({-60, "W. Europe Standard Time", false});
   m_space.SetS64(0x0560, 477302101697422LL * 50);
   m_space.SetS64(0x0570, 300 * (1LL << 32));
@@ -210,8 +209,8 @@ TEST_F(SimReaderTest, FirstAndSecondSampleFillTheTimesAndTheirPredecessors) {
   EXPECT_EQ(sample.PrevPcTimer, 0);
   EXPECT_EQ(sample.PrevLatitude, 0);
   EXPECT_EQ(sample.PrevAltitude, 0);
-  EXPECT_EQ(sample.PcLocalTime, At(2004, 3, 10, 10, 0, 0));
-  EXPECT_NEAR(sample.PcUtcTime, At(2004, 3, 10, 9, 0, 0), 1e-9);
+  EXPECT_EQ(sample.PcLocalTime, MakeDateTime(2004, 3, 10, 10, 0, 0));
+  EXPECT_NEAR(sample.PcUtcTime, MakeDateTime(2004, 3, 10, 9, 0, 0), 1e-9);
   EXPECT_EQ(sample.PcTimer, 36000.0);
   EXPECT_DOUBLE_EQ(sample.Latitude, 50.0);
 
@@ -315,7 +314,7 @@ TEST_F(SimReaderTest, ABatchThatCannotBeQueuedWhollySetsNothingAndLeavesTheLinkC
   EXPECT_EQ(zone, 99);
   // What was queued has gone out: the next batch starts empty and works.
   EXPECT_TRUE(m_reader.ReadSimClock(local, zone));
-  EXPECT_EQ(local, At(2004, 3, 10, 12));
+  EXPECT_EQ(local, MakeDateTime(2004, 3, 10, 12));
 }
 
 TEST_F(SimReaderTest, AGarbledAnswerSetsNoOutputEvenWhereTheLinkCopiedSome) {
@@ -499,15 +498,17 @@ TEST_F(SimReaderTest, LocalToUtcFollowsTheZoneInForce) {
     std::string name;
   };
   const Case cases[] = {
-      {{-120, "W. Europe Daylight Time", true}, At(2004, 7, 1, 10), "W. Europe Daylight Time"},
-      {{300, std::string("Eastern Standard Time\0junk", 26), false}, At(2004, 7, 1, 17), "Eastern Standard Time"},
-      {{0, "", false}, At(2004, 7, 1, 12), ""},
+      {{-120, "W. Europe Daylight Time", true}, MakeDateTime(2004, 7, 1, 10), "W. Europe Daylight Time"},
+      {{300, std::string("Eastern Standard Time\0junk", 26), false},
+       MakeDateTime(2004, 7, 1, 17),
+       "Eastern Standard Time"},
+      {{0, "", false}, MakeDateTime(2004, 7, 1, 12), ""},
   };
   for (const Case& c : cases) {
     m_clock.SetTimeZone(c.zone);
     std::string name = "stale";
     bool daylight = !c.zone.isDaylight;
-    EXPECT_NEAR(m_reader.LocalToUtc(At(2004, 7, 1, 12), name, daylight), c.utc, 1e-9) << c.name;
+    EXPECT_NEAR(m_reader.LocalToUtc(MakeDateTime(2004, 7, 1, 12), name, daylight), c.utc, 1e-9) << c.name;
     EXPECT_EQ(name, c.name);
     EXPECT_EQ(daylight, c.zone.isDaylight);
   }

@@ -154,10 +154,6 @@ class Win32LinkTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(NoServerWindows()) << "a server window from elsewhere is open"; }
 };
 
-DayCount At(int year, int month, int day, int hour, int minute, int second) {
-  return DayCountFromFields(CalendarFields{year, month, day, hour, minute, second, 0});
-}
-
 TEST_F(Win32LinkTest, OpensHandshakesReadsASampleAndSetsTheClock) {
   SimProcess sim;
   ASSERT_TRUE(sim.Start(kUipcMain));
@@ -168,11 +164,11 @@ TEST_F(Win32LinkTest, OpensHandshakesReadsASampleAndSetsTheClock) {
   EXPECT_EQ(client.SimVersionWord(), 7u);
   EXPECT_EQ(client.FsuipcVersion(), 0x36240000u);
 
-  ManualClock pcClock(At(2004, 3, 10, 12, 0, 0));
+  ManualClock pcClock(MakeDateTime(2004, 3, 10, 12, 0, 0));
   SimReader reader(client, pcClock);
   SimSample sample;
   ASSERT_TRUE(reader.ReadSimSample(sample));
-  EXPECT_GT(sample.SimLocalTime, At(2020, 1, 1, 0, 0, 0));
+  EXPECT_GT(sample.SimLocalTime, MakeDateTime(2020, 1, 1, 0, 0, 0));
   EXPECT_NEAR(sample.Latitude, 47.458056, 1e-6);
   EXPECT_NEAR(sample.Longitude, 8.548056, 1e-6);
   EXPECT_TRUE(sample.OnGround);
@@ -182,7 +178,7 @@ TEST_F(Win32LinkTest, OpensHandshakesReadsASampleAndSetsTheClock) {
   EXPECT_FALSE(sample.Slew || sample.Crashed);
 
   // 2004-03-10 21:30:15 is day 70. The simulator's clock runs on from what we wrote.
-  const DayCount written = At(2004, 3, 10, 21, 30, 15);
+  const DayCount written = MakeDateTime(2004, 3, 10, 21, 30, 15);
   ClockSync sync(client, reader);
   ASSERT_TRUE(sync.WriteSimClock(written));
   DayCount simLocal = 0;

@@ -11,14 +11,8 @@ TEST(VersionText, Forms) {
   const FormatLocale locale;
   EXPECT_EQ(FormatVersionText({0, 610, 44}, std::nullopt, locale), "v.0.610 R44");
   EXPECT_EQ(FormatVersionText({1, 2, 0}, std::nullopt, locale), "v.1.002 R0");
-  CalendarFields f;
-  f.year = 2005;
-  f.month = 2;
-  f.day = 7;
-  f.hour = 10;
-  f.minute = 54;
-  f.second = 38;
-  EXPECT_EQ(FormatVersionText({0, 2, 7}, DayCountFromFields(f), locale), "v.0.002 R7 (07/02/2005 10:54:38)");
+  EXPECT_EQ(FormatVersionText({0, 2, 7}, MakeDateTime(2005, 2, 7, 10, 54, 38), locale),
+            "v.0.002 R7 (07/02/2005 10:54:38)");
 }
 
 TEST(VersionText, OwnVersionWithTheExecutablesDate) {
