@@ -4,18 +4,14 @@
 #include <limits>
 
 #include "sim/angles.h"
+#include "simlink/raw_units.h"
 #include "util/code_page.h"
 
 namespace quilvane::sim {
 namespace {
 
-// The interface's raw scales, the inverses of what the client divides by.
-constexpr double kLatitudeUnitsPerDegree = 477302101697422.0;
-constexpr double kLongitudeUnitsPerDegree = 5.12409557603043e16;
-constexpr double kAltitudeUnitsPerFoot = 4294967296.0 / 3.2768;
-constexpr double kVerticalSpeedFactor = 0.7689468515625;
-constexpr double kGroundSpeedUnitsPerKnot = 33714.631081984;
-constexpr double kHeadingUnitsPerDegree = 11930464.7111111;
+// Raw altitude units per foot: the client divides by both factors in turn.
+constexpr double kAltitudeUnitsPerFoot = kAltitudeUnitsPerFootDivisor1 * kAltitudeUnitsPerFootDivisor2;
 
 std::int64_t ClampToInt64(double value) {
   // 2^63 is exact as a double; longitudes near +-180 degrees come close to it.
@@ -62,8 +58,8 @@ void PublishState(const AircraftState& s, OffsetSpace& space) {
   space.SetS64(0x0560, ClampToInt64(s.latitude * kLatitudeUnitsPerDegree));
   space.SetS64(0x0568, ClampToInt64(s.longitude * kLongitudeUnitsPerDegree));
   space.SetS64(0x0570, ClampToInt64(s.altitudeFeet * kAltitudeUnitsPerFoot));
-  space.SetS32(0x02C8, ClampToInt32(s.verticalFeetPerMinute / kVerticalSpeedFactor));
-  space.SetS32(0x02BC, ClampToInt32(s.indicatedKnots * 128.0));
+  space.SetS32(0x02C8, ClampToInt32(s.verticalFeetPerMinute / kVerticalSpeedFeetPerMinutePerUnit));
+  space.SetS32(0x02BC, ClampToInt32(s.indicatedKnots * kIasUnitsPerKnot));
   space.SetS32(0x02B4, ClampToInt32(s.groundSpeedKnots * kGroundSpeedUnitsPerKnot));
   const double heading = Wrap360(s.headingDegrees);
   space.SetU32(0x0580, static_cast<std::uint32_t>(std::llround(heading * kHeadingUnitsPerDegree)));
@@ -73,7 +69,7 @@ void PublishState(const AircraftState& s, OffsetSpace& space) {
   space.SetU8(0x036D, s.overspeed ? 1 : 0);
   space.SetU16(0x05DC, s.slew ? 1 : 0);
   space.SetU16(0x0840, s.crashed ? 1 : 0);
-  space.SetS16(0x0C1A, static_cast<std::int16_t>(std::lround(s.simRate * 256.0)));
+  space.SetS16(0x0C1A, static_cast<std::int16_t>(std::lround(s.simRate * kSimRateUnits)));
   space.SetDouble(0x30C0, s.totalWeightPounds);
 
   // Identity.

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "geo/geodesy.h"
+#include "simlink/raw_units.h"
 #include "util/code_page.h"
 #include "util/text.h"
 
@@ -32,18 +33,6 @@ constexpr std::uint32_t kOffsetWindSpeed = 0x0E90;
 constexpr std::uint32_t kOffsetWindDirection = 0x0E92;
 
 constexpr std::size_t kSimTextSize = 256;
-
-// The simulator's units to ours. These constants are the program's own and the
-// printed values depend on them exactly (feet are metres x 3.2768 here, on purpose).
-constexpr double kLatitudeDivisor = 477302101697422.0;
-constexpr double kLongitudeDivisor = 5.12409557603043e16;  // 2^64 / 360
-constexpr double kAltitudeDivisor1 = 10000.0;
-constexpr double kAltitudeDivisor2 = 131072.0;
-constexpr double kVerticalSpeedFactor = 0.7689468515625;
-constexpr double kIasDivisor = 128.0;
-constexpr double kGroundSpeedDivisor = 33714.631081984;
-constexpr double kSimRateDivisor = 256.0;
-constexpr double kHeadingDivisor = 11930464.7111111;
 
 // The answers come as little-endian bytes whatever the machine we run on.
 std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
@@ -152,12 +141,12 @@ bool SimReader::ReadSimPosition(double& latitude, double& longitude, double& alt
                   {kOffsetGroundSpeed, rawGroundSpeed}})) {
     return false;
   }
-  latitude = static_cast<double>(S64(rawLatitude)) / kLatitudeDivisor;
-  longitude = static_cast<double>(S64(rawLongitude)) / kLongitudeDivisor;
-  altitude = static_cast<double>(S64(rawAltitude)) / kAltitudeDivisor1 / kAltitudeDivisor2;
-  verticalSpeed = static_cast<double>(S32(rawVerticalSpeed)) * kVerticalSpeedFactor;
-  ias = static_cast<double>(S32(rawIas)) / kIasDivisor;
-  groundSpeed = static_cast<double>(S32(rawGroundSpeed)) / kGroundSpeedDivisor;
+  latitude = static_cast<double>(S64(rawLatitude)) / kLatitudeUnitsPerDegree;
+  longitude = static_cast<double>(S64(rawLongitude)) / kLongitudeUnitsPerDegree;
+  altitude = static_cast<double>(S64(rawAltitude)) / kAltitudeUnitsPerFootDivisor1 / kAltitudeUnitsPerFootDivisor2;
+  verticalSpeed = static_cast<double>(S32(rawVerticalSpeed)) * kVerticalSpeedFeetPerMinutePerUnit;
+  ias = static_cast<double>(S32(rawIas)) / kIasUnitsPerKnot;
+  groundSpeed = static_cast<double>(S32(rawGroundSpeed)) / kGroundSpeedUnitsPerKnot;
   return true;
 }
 
@@ -183,7 +172,7 @@ bool SimReader::ReadSimFlags(bool& onGround, bool& slew, bool& crashed, bool& ov
   overspeed = rawOverspeed[0] == 1;
   slew = U16(rawSlew) == 1;
   crashed = U16(rawCrashed) == 1;
-  simRate = static_cast<double>(S16(rawRate)) / kSimRateDivisor;
+  simRate = static_cast<double>(S16(rawRate)) / kSimRateUnits;
   totalWeight = Float64(rawWeight);
   aircraftCounter = S16(rawCounter);
   return true;
@@ -229,7 +218,7 @@ bool SimReader::ReadSimWind(double& heading, double& windDirection, double& wind
   if (!ReadBatch({{kOffsetHeading, rawHeading}, {kOffsetWindSpeed, rawSpeed}, {kOffsetWindDirection, rawDirection}})) {
     return false;
   }
-  heading = static_cast<double>(S32(rawHeading)) / kHeadingDivisor;
+  heading = static_cast<double>(S32(rawHeading)) / kHeadingUnitsPerDegree;
   windSpeed = static_cast<double>(S16(rawSpeed));
   windDirection = static_cast<double>(S16(rawDirection)) * 360.0 / 65536.0;
   return true;
