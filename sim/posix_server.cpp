@@ -55,8 +55,17 @@ bool PosixServer::Listen(const std::filesystem::path& folder, std::string_view w
   }
 
   m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (m_listener < 0 || bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      listen(m_listener, 16) != 0) {
+  if (m_listener < 0 || bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    // The name may belong to a server that bound it a moment ago: leave it alone.
+    problem = "cannot listen on " + path + ": " + std::strerror(errno);
+    if (m_listener >= 0) {
+      close(m_listener);
+      m_listener = -1;
+    }
+    m_socketPath.clear();
+    return false;
+  }
+  if (listen(m_listener, 16) != 0) {
     problem = "cannot listen on " + path + ": " + std::strerror(errno);
     Stop();
     return false;

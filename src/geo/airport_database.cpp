@@ -1,6 +1,8 @@
 #include "geo/airport_database.h"
 
+#include <chrono>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "geo/airport_file.h"
@@ -25,8 +27,13 @@ constexpr double kCacheDegrees = 0.1;
 constexpr double kNoDistance = 999999.0;
 
 std::uint32_t RandomSeed() {
-  std::random_device device;
-  return device();
+  try {
+    std::random_device device;
+    return device();
+  } catch (const std::exception&) {
+    // No entropy source: the clock is random enough to pick lines for event pumping.
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
 }
 
 }  // namespace

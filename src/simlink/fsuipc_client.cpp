@@ -76,8 +76,13 @@ std::string FsuipcClient::VersionTextOf(std::uint32_t versionWord) {
 }
 
 double FsuipcClient::VersionNumberOf(std::uint32_t versionWord) {
-  const auto group = [versionWord](int index) { return static_cast<double>((versionWord >> (28 - 4 * index)) & 0xF); };
-  return group(0) + group(1) / 10 + group(2) / 100 + group(3) / 1000;
+  // One division of the whole thousandths, so that 3.45 comes out as the number 3.45
+  // (adding tenths, hundredths and thousandths one by one lands just below it).
+  unsigned thousandths = 0;
+  for (int group = 0; group < 4; ++group) {
+    thousandths = thousandths * 10 + ((versionWord >> (28 - 4 * group)) & 0xF);
+  }
+  return thousandths / 1000.0;
 }
 
 void FsuipcClient::ResetLinkState() {

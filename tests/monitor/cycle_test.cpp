@@ -160,6 +160,13 @@ TEST_F(CycleTest, OutdatedInterfaceWarnsOnceAtConnectAndTheConfigurationWarningF
   EXPECT_EQ(m_warnings.shown.size(), 7u);
 }
 
+TEST_F(CycleTest, InterfaceVersionThreePointFourFiveIsCurrent) {
+  aircraft.fsuipcVersion = 0x34500000;  // 3.450
+  sim::PublishState(aircraft, m_space);
+  ConnectAndSettle();
+  EXPECT_TRUE(m_warnings.shown.empty());
+}
+
 TEST_F(CycleTest, NestedTicksAreDropped) {
   ConnectAndSettle();
   int nested = 0;

@@ -59,6 +59,9 @@ class SimProcess {
     }
   }
 
+  // Gives the program its own temporary folder (TMPDIR) instead of the system's.
+  void SetTempFolder(const fs::path& folder) { m_tempFolder = folder; }
+
   // Starts the program; with `waitForLink`, returns once its socket answers.
   bool Start(const std::vector<std::string>& extra, bool waitForLink = true) {
     std::vector<std::string> args = {QUILVANE_SIM_PATH, "--runtime-dir", m_runtime.string()};
@@ -78,7 +81,21 @@ class SimProcess {
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      if (m_tempFolder.empty() || std::string_view(*variable).rfind("TMPDIR=", 0) != 0) {
+        environment.emplace_back(*variable);
+      }
+    }
+    if (!m_tempFolder.empty()) {
+      environment.push_back("TMPDIR=" + m_tempFolder.string());
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+      envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[0]);
     m_input = pipeEnds[1];
@@ -119,6 +136,7 @@ class SimProcess {
  private:
   fs::path m_runtime;
   fs::path m_errors;
+  fs::path m_tempFolder;
   pid_t m_pid = -1;
   int m_input = -1;
 };
@@ -242,7 +260,9 @@ TEST_F(SimProcessTest, ItTidiesUpAfterARunThatWasKilled) {
   }
   ASSERT_GT(gone, 0);
   waitpid(gone, nullptr, 0);
-  const fs::path temp = fs::temp_directory_path();
+  // A temporary folder of this test's own, so no other run's sim sweeps it meanwhile.
+  const fs::path temp = m_root / "tmp";
+  fs::create_directories(temp);
   const fs::path stale = temp / "quilvane-sim-zzDEAD";
   const fs::path live = temp / "quilvane-sim-zzLIVE";
   const fs::path foreign = temp / "quilvane-sim-zzMINE";
@@ -254,6 +274,7 @@ TEST_F(SimProcessTest, ItTidiesUpAfterARunThatWasKilled) {
     }
   }
   SimProcess sim(m_root / "run", m_root / "errors.txt");
+  sim.SetTempFolder(temp);
   ASSERT_TRUE(sim.Start({}));
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(live)) << "its owner still runs";

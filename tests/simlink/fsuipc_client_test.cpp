@@ -268,10 +268,11 @@ TEST_F(FsuipcClientTest, GarbledRepliesNeverWriteOutsideTheDestinations) {
 
 TEST(FsuipcVersionText, FromTheVersionWord) {
   EXPECT_EQ(FsuipcClient::VersionTextOf(0x34550000), "3.455");
-  EXPECT_DOUBLE_EQ(FsuipcClient::VersionNumberOf(0x34550000), 3.455);
+  EXPECT_EQ(FsuipcClient::VersionNumberOf(0x34550000), 3.455);
+  EXPECT_EQ(FsuipcClient::VersionNumberOf(0x34500000), 3.45) << "exactly, so 3.45 is not out of date";
   EXPECT_EQ(FsuipcClient::VersionTextOf(0x34550007), "3.455g");
   EXPECT_EQ(FsuipcClient::VersionTextOf(0x34400001), "3.440a");
-  EXPECT_DOUBLE_EQ(FsuipcClient::VersionNumberOf(0x34400001), 3.44);
+  EXPECT_EQ(FsuipcClient::VersionNumberOf(0x34400001), 3.44);
   EXPECT_EQ(FsuipcClient::SimulatorName(7), "FS2004");
   EXPECT_EQ(FsuipcClient::SimulatorName(6), "FS2002");
   EXPECT_EQ(FsuipcClient::SimulatorName(9), "");
@@ -284,7 +285,7 @@ TEST_F(FsuipcClientTest, ConnectLearnsTheVersionsOrTellsTheUserWhy) {
   ASSERT_TRUE(m_client.FsuipcConnect(ui));
   EXPECT_EQ(m_client.SimVersionName(), "FS2004");
   EXPECT_EQ(m_client.FsuipcVersionText(), "3.455g");
-  EXPECT_DOUBLE_EQ(m_client.FsuipcVersionNumber(), 3.455);
+  EXPECT_EQ(m_client.FsuipcVersionNumber(), 3.455);
   EXPECT_TRUE(ui.messages.empty());
 
   // Connecting again while open releases the old link first and works.
