@@ -42,11 +42,9 @@ sim::AircraftState ParkedAircraft() {
   return state;
 }
 
-void BM_SampleInProcess(benchmark::State& state) {
-  sim::OffsetSpace space;
-  sim::PublishState(ParkedAircraft(), space);
-  sim::RequestProcessor processor(space);
-  InProcessTransport transport([&processor](std::span<std::uint8_t> buffer) { return processor.Process(buffer); });
+// Opens the link over `transport` and times full samples (the first, which also
+// reads the title, is taken before the clock starts).
+void TimeSamples(benchmark::State& state, IpcTransport& transport) {
   FsuipcClient client(transport);
   std::int32_t result = 0;
   if (!client.FsuipcOpen(0, result)) {
@@ -56,10 +54,18 @@ void BM_SampleInProcess(benchmark::State& state) {
   ManualClock clock(38000.5);
   SimReader reader(client, clock);
   SimSample sample;
-  reader.ReadSimSample(sample);  // the first sample also reads the title
+  reader.ReadSimSample(sample);
   for (auto _ : state) {
     benchmark::DoNotOptimize(reader.ReadSimSample(sample));
   }
+}
+
+void BM_SampleInProcess(benchmark::State& state) {
+  sim::OffsetSpace space;
+  sim::PublishState(ParkedAircraft(), space);
+  sim::RequestProcessor processor(space);
+  InProcessTransport transport([&processor](std::span<std::uint8_t> buffer) { return processor.Process(buffer); });
+  TimeSamples(state, transport);
 }
 BENCHMARK(BM_SampleInProcess);
 
@@ -105,19 +111,7 @@ class SimProcess {
 void BM_SamplePosix(benchmark::State& state) {
   SimProcess sim;
   PosixTransport transport(sim.Folder());
-  FsuipcClient client(transport);
-  std::int32_t result = 0;
-  if (!client.FsuipcOpen(0, result)) {
-    state.SkipWithError("open failed");
-    return;
-  }
-  ManualClock clock(38000.5);
-  SimReader reader(client, clock);
-  SimSample sample;
-  reader.ReadSimSample(sample);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(reader.ReadSimSample(sample));
-  }
+  TimeSamples(state, transport);
 }
 BENCHMARK(BM_SamplePosix)->UseRealTime();
 
