@@ -44,7 +44,11 @@ constexpr double kCurrentInterfaceVersion = 3.45;
 
 }  // namespace
 
-Monitor::Monitor(MonitorContext context) : m_ctx(context) {}
+Monitor::Monitor(MonitorContext context) : m_ctx(context) {
+  // The program starts in Waiting without ever entering it, so the window takes the
+  // Waiting look here: no Abort, and no BEGIN before a sample has shown the aircraft ready.
+  StepWaiting(true);
+}
 
 void Monitor::SetLinkNames(std::string simVersionName, std::string fsuipcVersionText) {
   m_simVersionName = std::move(simVersionName);

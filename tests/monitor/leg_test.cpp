@@ -30,6 +30,23 @@ TEST_F(LegTest, StartUpAndConnectWriteTheirLines) {
   EXPECT_TRUE(m_warnings.shown.empty()) << "a current interface and good settings warn of nothing";
 }
 
+TEST_F(LegTest, BeforeTheFirstCycleTheWindowHasTheWaitingLook) {
+  // No Abort to click and no BEGIN before a sample has shown the aircraft ready:
+  // an abort here would write a report for a leg that never began.
+  const MainView& view = m_monitor.View();
+  EXPECT_EQ(m_monitor.LegState(), Waiting);
+  EXPECT_FALSE(view.cmdAbort.visible);
+  EXPECT_FALSE(view.cmdStart.enabled);
+  EXPECT_EQ(view.cmdStart.caption, "Waiting for on-ground ...");
+  EXPECT_TRUE(view.fraGround.visible);
+  EXPECT_FALSE(view.fraEnroute.visible);
+  m_monitor.cmdAbort_Click();
+  m_monitor.cmdStart_Click();
+  EXPECT_EQ(m_monitor.LegState(), Waiting);
+  EXPECT_TRUE(m_ui.questions.empty());
+  EXPECT_TRUE(m_reporter.flightLogs.empty());
+}
+
 TEST_F(LegTest, CleanLegFromBatonToDrop) {
   ConnectAndSettle();
   m_monitor.cmdStart_Click();
