@@ -7,6 +7,7 @@
 
 #include "geo/airport_file.h"
 #include "geo/coordinates.h"
+#include "util/code_page.h"
 #include "util/paths.h"
 
 namespace quilvane {
@@ -282,6 +283,13 @@ AirportImportResult ImportAirportList(const std::filesystem::path& path, Airport
     }
     if (!reader.Next(line)) {
       break;
+    }
+    // Lists come saved as UTF-8 or in the Windows code page (a degree sign is then
+    // the single byte 0xB0); the parser reads UTF-8.
+    std::string converted;
+    if (!IsValidUtf8(line)) {
+      converted = FromLegacyCodePage(line);
+      line = converted;
     }
     switch (ParseAirportListLine(line, format, entry)) {
       case AirportLineKind::Comment: break;

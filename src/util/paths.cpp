@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "util/code_page.h"
 #include "util/text.h"
 
 #ifdef _WIN32
@@ -61,6 +62,14 @@ std::string ToFileCodePage(std::string_view utf8) {
   return ansi;
 #else
   return std::string(utf8);
+#endif
+}
+
+std::string FromLegacyCodePage(std::string_view bytes) {
+#ifdef _WIN32
+  return FromFileCodePage(bytes);
+#else
+  return Windows1252ToUtf8(bytes);
 #endif
 }
 

@@ -29,6 +29,10 @@ void AppendTextLine(const std::filesystem::path& file, std::string_view line);
 // A file's text as UTF-8: from the ANSI code page on Windows, unchanged elsewhere.
 std::string FromFileCodePage(std::string_view fileText);
 
+// A text that is not UTF-8 read as the legacy code page: the ANSI code page on
+// Windows, Windows-1252 elsewhere.
+std::string FromLegacyCodePage(std::string_view bytes);
+
 // A text in the code page files are written in: the ANSI code page on Windows,
 // UTF-8 (unchanged) elsewhere.
 std::string ToFileCodePage(std::string_view utf8);

@@ -167,6 +167,37 @@ TEST(ImportAirportList, Format2File) {
   EXPECT_DOUBLE_EQ(table.At(2).Lon, -27.7 / 60);
 }
 
+TEST(ImportAirportList, DegreeSignsInTheWindowsCodePageReadAsInUtf8) {
+  // The same list saved twice: the degree sign as UTF-8 (C2 B0) and as the single
+  // Windows-1252 byte B0. Both must give the same airports, minutes included.
+  const std::string utf8 =
+      "KJFK,N40\xC2\xB0"
+      "38.4',W073\xC2\xB0"
+      "46.7'\n"
+      "SBGR,S23\xC2\xB0"
+      "26.1',W046\xC2\xB0"
+      "28.4',2461\n";
+  const std::string ansi =
+      "KJFK,N40\xB0"
+      "38.4',W073\xB0"
+      "46.7'\n"
+      "SBGR,S23\xB0"
+      "26.1',W046\xB0"
+      "28.4',2461\n";
+  TempFolder folder;
+  AirportTable fromUtf8;
+  AirportTable fromAnsi;
+  ImportAirportList(folder.Write("utf8.txt", utf8), AirportListFormat::TTools, fromUtf8, nullptr);
+  ImportAirportList(folder.Write("ansi.txt", ansi), AirportListFormat::TTools, fromAnsi, nullptr);
+  ASSERT_EQ(fromUtf8.Count(), 2);
+  ASSERT_EQ(fromAnsi.Count(), 2);
+  EXPECT_NEAR(fromUtf8.At(1).Lat, 40.64, 1e-9);
+  EXPECT_NEAR(fromUtf8.At(2).Lon, -(46 + 28.4 / 60), 1e-9);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(fromAnsi.At(i), fromUtf8.At(i));
+  }
+}
+
 TEST(ImportAirportList, OverlongLinesCostNoMemoryAndDoNotStopTheImport) {
   TempFolder folder;
   const std::string junk(std::size_t{3} * 1024 * 1024, 'x');
