@@ -51,9 +51,16 @@ class QtHttpClient final : public HttpClient {
   QtHttpClient(const QtHttpClient&) = delete;
   QtHttpClient& operator=(const QtHttpClient&) = delete;
 
+  // Waits for the body; empty on any failure, an HTTP error status included.
   std::string HttpGetText(const std::string& url) override;
+
+  // As HttpGetText, with the failure as "number - description".
   std::string HttpGetTextWithError(const std::string& url, std::string& errorText) override;
+
+  // Starts the request and returns; the reply is drained unread, onFinished runs at its end.
   void HttpSendGet(const std::string& url, std::function<void()> onFinished = {}) override;
+
+  // Waits for the body (at most kMaxBodyBytes) and stores it under a temporary name renamed to target.
   void HttpDownloadFile(const std::string& url, const std::filesystem::path& target, std::string& errorText) override;
 
   // Requests started and not yet ended, blocking or not.
