@@ -18,6 +18,14 @@ class HttpClient {
   // Blocking GET; the reply body as text, empty on any failure or time-out.
   virtual std::string HttpGetText(const std::string& url) = 0;
 
+  // Blocking GET like HttpGetText that also says why it failed: errorText is empty
+  // when a body came back, otherwise "number - description" (never the URL's query,
+  // which may hold a password). The default knows no reason.
+  virtual std::string HttpGetTextWithError(const std::string& url, std::string& errorText) {
+    errorText.clear();
+    return HttpGetText(url);
+  }
+
   // Starts a GET and returns at once; the reply is ignored. onFinished, when given,
   // runs on the user-interface thread once the request has ended in any way.
   virtual void HttpSendGet(const std::string& url, std::function<void()> onFinished = {}) = 0;

@@ -229,8 +229,12 @@ void SimReader::UpdateWindComponent(SimSample& sample) {
   double heading = 0;
   double windDirection = 0;
   double windSpeed = 0;
-  ReadSimWind(heading, windDirection, windSpeed);
+  const bool read = ReadSimWind(heading, windDirection, windSpeed);
   sample.WindComponent = HeadTailWind(windDirection, windSpeed, heading, sample.Ias);
+  if (read) {
+    // The position reports carry it as a compass heading.
+    sample.Heading = heading < 0 ? heading + 360.0 : heading;
+  }
 }
 
 DayCount SimReader::LocalToUtc(DayCount localTime, std::string& zoneName, bool& isDaylight) const {

@@ -94,7 +94,8 @@ class SimReader {
   // Heading (degrees, -180..180), wind direction (degrees, where it blows from) and speed (knots).
   bool ReadSimWind(double& heading, double& windDirection, double& windSpeed);
 
-  // Sets WindComponent from the current wind, heading and Ias (all 0 after a failed read).
+  // Sets WindComponent from the current wind, heading and Ias (all 0 after a failed read),
+  // and Heading (0..360) when the read went through.
   void UpdateWindComponent(SimSample& sample);
 
   // UTC for a PC local time under the zone in force now; also gives the zone's name and daylight state.

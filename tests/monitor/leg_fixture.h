@@ -52,11 +52,17 @@ class FakeWarnings final : public WarningPresenter {
   std::vector<int> shown;
 };
 
-// Position reports that are counted.
+// Position reports that are counted, and handed on to a real reporter when one is set.
 class FakePositions final : public PositionReporter {
  public:
-  void SendPosition(const SimSample& sample) override { sent.push_back(sample.Latitude); }
+  void SendPosition(const SimSample& sample) override {
+    sent.push_back(sample.Latitude);
+    if (forwardTo != nullptr) {
+      forwardTo->SendPosition(sample);
+    }
+  }
   std::vector<double> sent;
+  PositionReporter* forwardTo = nullptr;
 };
 
 // A whole program below the window: the monitor and the connection control over

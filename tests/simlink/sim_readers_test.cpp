@@ -459,12 +459,13 @@ TEST_F(SimReaderTest, WindComponentUsesHeadingWindAndIas) {
     std::int16_t speed;
     bool fails;
     double expectedHeading, expectedDirection, expectedSpeed;
+    double storedHeading;  // the compass heading the position reports carry
   };
   const Case cases[] = {
-      {"tail wind from the west, heading east", 1 << 30, -16384, 20, false, 90, -90, 20},
-      {"head wind from the east", 1 << 30, 16384, 15, false, 90, 90, 15},
-      {"heading west", -(1 << 30), 0, 10, false, -90, 0, 10},
-      {"failed read counts as calm", 1 << 30, 16384, 15, true, 0, 0, 0},
+      {"tail wind from the west, heading east", 1 << 30, -16384, 20, false, 90, -90, 20, 90},
+      {"head wind from the east", 1 << 30, 16384, 15, false, 90, 90, 15, 90},
+      {"heading west", -(1 << 30), 0, 10, false, -90, 0, 10, 270},
+      {"failed read counts as calm and keeps the last heading", 1 << 30, 16384, 15, true, 0, 0, 0, 123},
   };
   for (const Case& c : cases) {
     m_space.SetS32(0x0580, c.heading);
@@ -476,9 +477,11 @@ TEST_F(SimReaderTest, WindComponentUsesHeadingWindAndIas) {
     }
     SimSample sample;
     sample.Ias = 120;
+    sample.Heading = 123;
     m_reader.UpdateWindComponent(sample);
     const double expected = HeadTailWind(c.expectedDirection, c.expectedSpeed, c.expectedHeading, 120);
     EXPECT_NEAR(sample.WindComponent, expected, 1e-6) << c.name;
+    EXPECT_NEAR(sample.Heading, c.storedHeading, 1e-6) << c.name;
   }
   // The sign is the point of it: from behind is a gain.
   SimSample sample;

@@ -1,0 +1,69 @@
+#include "net/position_tracker.h"
+
+#include <utility>
+
+#include "net/url_encode.h"
+#include "util/format_locale.h"
+#include "util/number_format.h"
+
+namespace quilvane {
+namespace {
+
+std::string UrlNumber(double value, const char* pattern, const FormatLocale& locale) {
+  return UrlEncode(FormatNumber(value, pattern, locale));
+}
+
+}  // namespace
+
+std::string PositionReportUrl(const std::string& serverUrl, const std::string& username, const std::string& password,
+                              const SimSample& sample) {
+  // Numbers in URLs always use "." whatever the pilot's locale.
+  const FormatLocale urlLocale = DefaultFormatLocale();
+  return serverUrl + "?r=1&" + "user=" + UrlEncode(username) + "&pass=" + UrlEncode(password) + "&a=pos" +
+         "&lon=" + UrlNumber(sample.Longitude, "0.00000", urlLocale) +
+         "&lat=" + UrlNumber(sample.Latitude, "0.00000", urlLocale) +
+         "&alt=" + UrlNumber(sample.Altitude, "0.0", urlLocale) +
+         "&gs=" + UrlNumber(sample.GroundSpeed, "0.0", urlLocale) +
+         "&hdg=" + UrlNumber(sample.Heading, "0.0", urlLocale);
+}
+
+PositionTracker::PositionTracker(const Settings& settings, const Clock& clock, HttpClient& http)
+    : m_settings(settings), m_clock(clock), m_http(http) {}
+
+void PositionTracker::SendPosition(const SimSample& sample) {
+  if (m_settings.TrackingOn != 1) {
+    return;
+  }
+  const double now = m_clock.SecondsSinceMidnight();
+  const double elapsed = now - m_lastReportTimer;
+  // A last report later than now means the clock passed midnight: report at once.
+  if (elapsed <= m_settings.PositionTime && m_lastReportTimer <= now) {
+    return;
+  }
+  m_lastReportTimer = now;
+  std::string url = PositionReportUrl(m_settings.ServerURL, m_settings.Username, m_settings.Password, sample);
+  if (m_state->inFlight) {
+    m_state->waiting = std::move(url);
+    return;
+  }
+  Send(m_http, m_state, std::move(url));
+}
+
+void PositionTracker::Send(HttpClient& http, const std::shared_ptr<State>& state, std::string url) {
+  state->inFlight = true;
+  std::weak_ptr<State> weak = state;
+  http.HttpSendGet(url, [&http, weak] {
+    const std::shared_ptr<State> alive = weak.lock();
+    if (!alive) {
+      return;  // the tracker is gone; its waiting report goes with it
+    }
+    alive->inFlight = false;
+    if (alive->waiting) {
+      std::string next = std::move(*alive->waiting);
+      alive->waiting.reset();
+      Send(http, alive, std::move(next));
+    }
+  });
+}
+
+}  // namespace quilvane

@@ -1,0 +1,142 @@
+// A whole leg on the in-process link with live tracking on and a tracking server
+// that reads every request and never answers.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "monitor/leg_fixture.h"
+#include "net/position_tracker.h"
+#include "net/qt_http_client.h"
+#include "net/url_encode.h"
+#include "support/local_http_server.h"
+#include "util/number_format.h"
+
+namespace quilvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kPage = "/trackhub/frmLogin.aspx";
+constexpr const char* kPassword = "Pw&d=#+ 9";
+
+// Hands the monitor's calls to the tracker and notes what it did with each.
+class ReportSpy final : public PositionReporter {
+ public:
+  ReportSpy(PositionTracker& tracker, QtHttpClient& http) : m_tracker(tracker), m_http(http) {}
+  void SendPosition(const SimSample& sample) override {
+    const double before = m_tracker.LastReportTimer();
+    m_tracker.SendPosition(sample);
+    if (m_tracker.LastReportTimer() != before) {
+      dueLatitudes.push_back(sample.Latitude);
+    }
+    maxClientOpen = std::max(maxClientOpen, m_http.OpenRequests());
+  }
+  std::vector<double> dueLatitudes;
+  int maxClientOpen = 0;
+
+ private:
+  PositionTracker& m_tracker;
+  QtHttpClient& m_http;
+};
+
+class TrackingLegTest : public LegFixture {
+ protected:
+  // A short time-out, so that some requests end during the leg and others follow.
+  TrackingLegTest() : m_http(100ms), m_tracker(m_tracking, m_clock, m_http), m_spy(m_tracker, m_http) {}
+
+  void SetUp() override {
+    LegFixture::SetUp();
+    ASSERT_TRUE(m_server.Listening());
+    m_server.Route(kPage, Behaving(ServerBehaviour::NeverAnswer));
+    m_tracking.TrackingOn = 1;
+    m_tracking.ServerURL = m_server.Url(kPage);
+    m_tracking.Username = "pilot";
+    m_tracking.Password = kPassword;
+    m_tracking.PositionTime = 120;
+    m_settings.TrackingOn = 1;
+    m_positions.forwardTo = &m_spy;
+    m_ui.onProcessEvents = [] { QCoreApplication::processEvents(); };
+  }
+
+  // Every file the leg left in the application folder, as one text.
+  std::string AllFiles() const {
+    std::string text;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_appFolder)) {
+      if (entry.is_regular_file()) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        text += content.str();
+      }
+    }
+    return text;
+  }
+
+  LocalHttpServer m_server;
+  Settings m_tracking;
+  QtHttpClient m_http;
+  PositionTracker m_tracker;
+  ReportSpy m_spy;
+};
+
+TEST_F(TrackingLegTest, SilentServerNeverHoldsUpTheCycleAndReportsNeverPileUp) {
+  StartLegAndTakeOff();
+  int ticksReturnedWithARequestOpen = 0;
+  // Half an hour from LSZH to LSZB at about 140 kt, a sample a second.
+  const int seconds = 1800;
+  for (int i = 0; i < seconds; ++i) {
+    aircraft.latitude -= 0.546 / seconds;
+    aircraft.longitude -= 1.049 / seconds;
+    Tick();
+    if (m_server.OpenRequests() == 1) {
+      ++ticksReturnedWithARequestOpen;
+    }
+  }
+  Land();
+  ASSERT_EQ(m_monitor.LegState(), Landed);
+  EXPECT_EQ(m_monitor.Leg().ER_ErrorCount, 0) << Joined(ErrorLogLines());
+
+  // A report was due every 121 s, but never more than one was open, at either end.
+  EXPECT_GE(m_spy.dueLatitudes.size(), static_cast<std::size_t>(seconds / 121));
+  EXPECT_EQ(m_spy.maxClientOpen, 1);
+  EXPECT_EQ(m_server.MaxOpenRequests(), 1);
+  EXPECT_GT(ticksReturnedWithARequestOpen, 0) << "the cycle went on while the server held a request";
+  EXPECT_LE(m_server.Requests().size(), m_spy.dueLatitudes.size());
+
+  // Once the open report has timed out, the last one due goes out, not an older one.
+  ASSERT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight() && !m_tracker.ReportWaiting(); }, 10000));
+  ASSERT_FALSE(m_server.Requests().empty());
+  std::string lastLatitude;
+  for (const auto& [key, value] : DecodeQuery(m_server.Requests().back().query)) {
+    if (key == "lat") {
+      lastLatitude = value;
+    }
+  }
+  EXPECT_EQ(lastLatitude, FormatNumber(m_spy.dueLatitudes.back(), "0.00000", FormatLocale{}));
+
+  // The password went only into the requests.
+  const std::string files = AllFiles();
+  EXPECT_EQ(files.find(kPassword), std::string::npos);
+  EXPECT_EQ(files.find(UrlEncode(kPassword)), std::string::npos);
+}
+
+TEST_F(TrackingLegTest, NoRequestWhenTrackingIsOffInTheMonitor) {
+  m_settings.TrackingOn = 0;
+  ConnectAndSettle();
+  for (int i = 0; i < 300; ++i) {
+    Tick();
+  }
+  PumpEvents(20);
+  EXPECT_TRUE(m_server.Requests().empty());
+  EXPECT_TRUE(m_spy.dueLatitudes.empty());
+}
+
+}  // namespace
+}  // namespace quilvane::testing
