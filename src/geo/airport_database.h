@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "geo/airport_grid.h"
 #include "geo/airport_import.h"
 #include "geo/airport_table.h"
 
@@ -94,13 +95,16 @@ class AirportDatabase {
   // during the import's event pumping sees the previous table, whole.
   AirportImportResult Import(const std::filesystem::path& path, AirportListFormat format, bool showErrors);
 
-  // Puts a new table in place and forgets the cached lookup, whose index belonged to the old one.
+  // Puts a new table in place, builds its grid and forgets the cached lookup, whose index
+  // belonged to the old one.
   void ReplaceTable(AirportTable table);
 
   std::filesystem::path m_dataFolder;
   AirportDatabaseHooks m_hooks;
   std::mt19937 m_random;
   AirportTable m_table;
+  AirportGrid m_grid;        // the lookup's index over m_table
+  bool m_gridStale = false;  // airports were appended after the grid was built
   bool m_importing = false;
 
   // The lookup cache: the last hit's position, clock reading, index (0 = none) and distance.
