@@ -1,12 +1,11 @@
-// The monitor cycle's own work, in-process: a full cycle on the ground with a
-// large airport table whose lookup cache is missed every time, and a full cycle
-// in flight.
+// The monitor cycle's own work, in-process: a full cycle on the ground that raises no error,
+// with airport tables shaped like real ones and the lookup cache missed every time; the same
+// cycle raising one error (what an error event adds); and a full cycle in flight.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "geo/airport_database.h"
@@ -14,6 +13,7 @@
 #include "monitor/error_counter.h"
 #include "monitor/monitor.h"
 #include "monitor/sample_hooks.h"
+#include "real_airports.h"
 #include "records/app_folders.h"
 #include "records/logs.h"
 #include "sim/aircraft_state.h"
@@ -42,6 +42,25 @@ class QuietUserInterface final : public UserInterface {
   void OpenWithViewer(const std::filesystem::path&) override {}
 };
 
+// Passes every line on to the real logs and counts the error entries (each begins with "ERROR").
+class CountingLog final : public EventLog {
+ public:
+  explicit CountingLog(EventLog& next) : m_next(next) {}
+  void WriteSystemLog(const std::string& text) override { m_next.WriteSystemLog(text); }
+  void WriteErrorLog(const std::string& text) override {
+    m_errors += text.rfind("ERROR", 0) == 0 ? 1 : 0;
+    m_next.WriteErrorLog(text);
+  }
+  void SetLegStart(double batonGotUtc) override { m_next.SetLegStart(batonGotUtc); }
+
+  // The error entries written so far.
+  std::int64_t Errors() const { return m_errors; }
+
+ private:
+  EventLog& m_next;
+  std::int64_t m_errors = 0;
+};
+
 class NoReports final : public LegReporter, public WarningPresenter, public PositionReporter {
  public:
   std::filesystem::path BuildSummaryImage(const LegRecord&) override { return {}; }
@@ -50,11 +69,11 @@ class NoReports final : public LegReporter, public WarningPresenter, public Posi
   void SendPosition(const SimSample&) override {}
 };
 
-// The program below the window, linked in-process to a parked aircraft, with
-// 32 767 airports in the table.
+// The program below the window, linked in-process to an aircraft parked at Zurich, with
+// `airports` airports in the table.
 class Program {
  public:
-  Program()
+  explicit Program(int airports)
       : m_folder(std::filesystem::temp_directory_path() / ("quilvane-bench-monitor-" + std::to_string(getpid()))),
         m_processor(m_space),
         m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
@@ -64,22 +83,17 @@ class Program {
         m_config(m_reader, m_clock, m_locale, [this] { return Utf8FromPath(m_folder / "appdata"); }),
         m_folders(m_folder, m_clock),
         m_logs(m_folders, m_clock, m_locale),
-        m_errors(m_logs, m_clock, m_locale),
+        m_log(m_logs),
+        m_errors(m_log, m_clock, m_locale),
         m_airports(m_folder / "DATA"),
-        m_monitor(MonitorContext{m_reader, m_config, m_errors, m_logs, m_clock, m_ui, m_reports, m_reports, m_reports,
+        m_monitor(MonitorContext{m_reader, m_config, m_errors, m_log, m_clock, m_ui, m_reports, m_reports, m_reports,
                                  m_settings, m_locale}),
-        m_connection(m_monitor, m_client, m_config, m_logs, m_ui, m_reports, m_locale, "Quilvane") {
+        m_connection(m_monitor, m_client, m_config, m_log, m_ui, m_reports, m_locale, "Quilvane") {
     std::filesystem::create_directories(m_folder / "appdata" / "Microsoft" / "FS9");
     std::ofstream(m_folder / "appdata" / "Microsoft" / "FS9" / "FS9.CFG")
         << "[REALISM]\nCrashDetection=1\nStressDamage=True\nUnlimitedFuel=False\n"
         << "[Weather]\nLoadWeather=1\nDownloadWindsAloft=1\nDisableTurbulence=0\n";
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> latitude(-60, 70);
-    std::uniform_real_distribution<double> longitude(-180, 180);
-    m_airports.AddAirport("LSZH", 47.458056, 8.548056);
-    for (int i = 1; i < 32767; ++i) {
-      m_airports.AddAirport("X" + std::to_string(i), latitude(random), longitude(random));
-    }
+    filled = bench::FillLikeRealAirports(m_airports, airports);
     aircraft.latitude = 47.458;
     aircraft.longitude = 8.548;
     aircraft.onGround = true;
@@ -100,6 +114,7 @@ class Program {
   void Publish() { sim::PublishState(aircraft, m_space); }
 
   std::filesystem::path m_folder;
+  bool filled = false;
   FormatLocale m_locale;
   sim::AircraftState aircraft;
   sim::OffsetSpace m_space;
@@ -111,6 +126,7 @@ class Program {
   SimConfigFiles m_config;
   AppFolders m_folders;
   Logs m_logs;
+  CountingLog m_log;
   ErrorCounter m_errors;
   AirportDatabase m_airports;
   QuietUserInterface m_ui;
@@ -120,25 +136,53 @@ class Program {
   ConnectionControl m_connection;
 };
 
-void BM_FullCycleOnGroundCacheMissed(benchmark::State& state) {
-  Program program;
+// A full cycle of an aircraft parked at Zurich that rocks between two positions 0.12 degrees
+// apart: past the lookup cache's 0.1 degrees, so every cycle searches the table, and under the
+// jump check's 0.25 degrees, so no error is raised. `jump` sets the two positions 0.30 degrees
+// apart instead: the jump check then raises one error (a five-line entry) every cycle.
+void RunGroundCycles(benchmark::State& state, bool jump) {
+  Program program(static_cast<int>(state.range(0)));
+  if (!program.filled) {
+    state.SkipWithError("the shipped airport list cannot be read");
+    return;
+  }
   program.m_monitor.Timer1_Timer();
-  double offset = 0.15;
+  const std::int64_t errorsBefore = program.m_log.Errors();
+  double offset = jump ? 0.15 : 0.06;
+  double lastDistance = -1;
+  std::int64_t searched = 0;
   for (auto _ : state) {
-    // Far enough from the last hit (0.1 degrees) to miss the cache, near enough to stay clear of the jump check.
     program.aircraft.latitude = 47.458 + offset;
     offset = -offset;
     program.Publish();
     program.m_monitor.Timer1_Timer();
+    // A distance that changed proves the lookup searched instead of answering from its cache.
+    const SimSample& sample = program.m_monitor.Sample();
+    searched += sample.NearAirportFound && sample.NearAirportDistance != lastDistance ? 1 : 0;
+    lastDistance = sample.NearAirportDistance;
   }
-  if (!program.m_monitor.Sample().NearAirportFound) {
-    state.SkipWithError("no airport found");
+  const std::int64_t errors = program.m_log.Errors() - errorsBefore;
+  if (searched != state.iterations()) {
+    state.SkipWithError("a cycle did not search the airport table");
+  } else if (errors != (jump ? state.iterations() : 0)) {
+    state.SkipWithError(jump ? "a cycle did not raise exactly one error" : "an error was raised");
   }
+  state.counters["airports"] = program.m_airports.Count();
+  state.counters["errors"] = static_cast<double>(errors);
 }
-BENCHMARK(BM_FullCycleOnGroundCacheMissed);
+
+void BM_FullCycleOnGroundNoError(benchmark::State& state) {
+  RunGroundCycles(state, false);
+}
+BENCHMARK(BM_FullCycleOnGroundNoError)->Apply(bench::AirportSizes)->Unit(benchmark::kMicrosecond);
+
+void BM_FullCycleOnGroundOneError(benchmark::State& state) {
+  RunGroundCycles(state, true);
+}
+BENCHMARK(BM_FullCycleOnGroundOneError)->Arg(32'767)->Unit(benchmark::kMicrosecond);
 
 void BM_FullCycleInFlight(benchmark::State& state) {
-  Program program;
+  Program program(32'767);
   program.m_monitor.Timer1_Timer();
   program.m_monitor.cmdStart_Click();
   program.aircraft.onGround = false;
@@ -151,15 +195,16 @@ void BM_FullCycleInFlight(benchmark::State& state) {
     state.SkipWithError("not en route");
     return;
   }
+  const std::int64_t errorsBefore = program.m_log.Errors();
   for (auto _ : state) {
     program.aircraft.latitude += 1e-4;
     program.Publish();
     program.m_monitor.Timer1_Timer();
   }
-  if (program.m_monitor.Leg().ER_ErrorCount != 0) {
+  if (program.m_monitor.Leg().ER_ErrorCount != 0 || program.m_log.Errors() != errorsBefore) {
     state.SkipWithError("the flight counted errors");
   }
 }
-BENCHMARK(BM_FullCycleInFlight);
+BENCHMARK(BM_FullCycleInFlight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

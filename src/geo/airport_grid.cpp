@@ -1,6 +1,7 @@
 #include "geo/airport_grid.h"
 
 #include <cmath>
+#include <memory>
 
 #include "geo/geodesy.h"
 
@@ -10,15 +11,15 @@ namespace {
 // The distance to beat at the start of a search, in nm.
 constexpr double kNoDistance = 999999.0;
 
-// Cells of half a degree: rows for latitudes -90 to 90 and columns for longitudes -180 to 180,
+// Cells of one degree: rows for latitudes -90 to 90 and columns for longitudes -180 to 180,
 // the last row and column holding the pole and the meridian 180 themselves. A coordinate beyond
 // those ranges (a broken list or a wild position) falls into the nearest edge cell; since that
 // clamping keeps the order of coordinates, a window still reaches every cell it needs.
-constexpr double kCellsPerDegree = 2.0;
-constexpr int kRows = 361;
-constexpr int kColumns = 721;
-constexpr int kRowOffset = 180;
-constexpr int kColumnOffset = 360;
+constexpr double kCellsPerDegree = 1.0;
+constexpr int kRows = 181;
+constexpr int kColumns = 361;
+constexpr int kRowOffset = 90;
+constexpr int kColumnOffset = 180;
 
 // Widens the window by this many degrees when choosing cells, so that rounding in the window's
 // bounds can never leave out a cell holding a candidate. The exact window test follows.
@@ -50,6 +51,22 @@ int CellRow(double lat) {
 
 int CellColumn(double lon) {
   return Clamp(std::floor(lon * kCellsPerDegree) + kColumnOffset, kColumns - 1);
+}
+
+// An airport's position as the grid's build copies it out of the table.
+struct Position {
+  double lat;
+  double lon;
+};
+
+// True for an airport with a place in the grid: one whose coordinates are numbers.
+bool HasCell(const Position& position) {
+  return std::isfinite(position.lat) && std::isfinite(position.lon);
+}
+
+std::size_t CellOf(const Position& position) {
+  return static_cast<std::size_t>(CellRow(position.lat)) * kColumns +
+         static_cast<std::size_t>(CellColumn(position.lon));
 }
 
 // True when the airport at the plain differences is inside the window, tested exactly as the scan does.
@@ -92,24 +109,24 @@ bool ScanNearestAirport(const AirportTable& table, double lat, double lon, int& 
 
 void AirportGrid::Build(const AirportTable& table) {
   Clear();
-  const int count = table.Count();
+  const auto count = static_cast<std::size_t>(table.Count());
   const std::vector<AirportRecord>& slots = table.Slots();
-  constexpr std::uint32_t kNoCell = ~std::uint32_t{0};
 
   // A counting sort: count the airports per cell, turn the counts into start positions, then
   // place the airports in index order, so each cell lists its airports by ascending index.
-  std::vector<std::uint32_t> cellOf(static_cast<std::size_t>(count) + 1, kNoCell);
+  // The first pass also copies the positions out of the table, whose records are wide, so the
+  // second reads a third of the memory; the cell is worked out again rather than kept.
+  std::unique_ptr<Position[]> positions(new Position[count]);
   std::vector<std::uint32_t> starts(static_cast<std::size_t>(kRows) * kColumns + 1, 0);
   std::size_t held = 0;
-  for (int i = 1; i <= count; ++i) {
-    const AirportRecord& airport = slots[static_cast<std::size_t>(i)];
-    if (!std::isfinite(airport.Lat) || !std::isfinite(airport.Lon)) {
-      continue;
+  for (std::size_t i = 0; i < count; ++i) {
+    const AirportRecord& airport = slots[i + 1];
+    const Position position{airport.Lat, airport.Lon};
+    positions[i] = position;
+    if (HasCell(position)) {
+      ++starts[CellOf(position) + 1];
+      ++held;
     }
-    const auto cell = static_cast<std::uint32_t>(CellRow(airport.Lat) * kColumns + CellColumn(airport.Lon));
-    cellOf[static_cast<std::size_t>(i)] = cell;
-    ++starts[cell + 1];
-    ++held;
   }
   if (held == 0) {
     return;
@@ -117,34 +134,28 @@ void AirportGrid::Build(const AirportTable& table) {
   for (std::size_t cell = 1; cell < starts.size(); ++cell) {
     starts[cell] += starts[cell - 1];
   }
-  m_lat.resize(held);
-  m_lon.resize(held);
-  m_index.resize(held);
+  // Left unset on purpose: every entry is written below, and a million entries are not cleared first.
+  m_entries.reset(new Entry[held]);
+  m_count = held;
   std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-  for (int i = 1; i <= count; ++i) {
-    const std::uint32_t cell = cellOf[static_cast<std::size_t>(i)];
-    if (cell == kNoCell) {
-      continue;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Position& position = positions[i];
+    if (HasCell(position)) {
+      m_entries[next[CellOf(position)]++] = Entry{position.lat, position.lon, static_cast<std::int32_t>(i + 1)};
     }
-    const std::uint32_t at = next[cell]++;
-    const AirportRecord& airport = slots[static_cast<std::size_t>(i)];
-    m_lat[at] = airport.Lat;
-    m_lon[at] = airport.Lon;
-    m_index[at] = i;
   }
   m_cellStart = std::move(starts);
 }
 
 void AirportGrid::Clear() {
   m_cellStart = {};
-  m_lat = {};
-  m_lon = {};
-  m_index = {};
+  m_entries.reset();
+  m_count = 0;
 }
 
 bool AirportGrid::FindNearest(double lat, double lon, int& index, double& distance) const {
   // A position that is not a number is inside no window (every difference with it fails the test).
-  if (m_index.empty() || !std::isfinite(lat) || !std::isfinite(lon)) {
+  if (m_count == 0 || !std::isfinite(lat) || !std::isfinite(lon)) {
     return false;
   }
   const int rowFirst = CellRow(lat - kAirportSearchWindow - kEdgeMargin);
@@ -169,8 +180,9 @@ bool AirportGrid::FindNearest(double lat, double lon, int& index, double& distan
     const std::uint32_t begin = m_cellStart[rowBase + static_cast<std::size_t>(columnFirst)];
     const std::uint32_t end = m_cellStart[rowBase + static_cast<std::size_t>(columnLast) + 1];
     for (std::uint32_t k = begin; k < end; ++k) {
-      const double airportLat = m_lat[k];
-      const double airportLon = m_lon[k];
+      const Entry& entry = m_entries[k];
+      const double airportLat = entry.lat;
+      const double airportLon = entry.lon;
       if (!InsideWindow(lat, lon, airportLat, airportLon)) {
         continue;
       }
@@ -184,9 +196,9 @@ bool AirportGrid::FindNearest(double lat, double lon, int& index, double& distan
       const double d = GreatCircleDistance(lat, lon, airportLat, airportLon);
       // The cells are visited out of index order, so the scan's rule is spelt out: the smaller
       // distance wins, and on equal distances the lower index.
-      if (d < bestDistance || (d == bestDistance && m_index[k] < bestIndex)) {
+      if (d < bestDistance || (d == bestDistance && entry.index < bestIndex)) {
         bestDistance = d;
-        bestIndex = m_index[k];
+        bestIndex = entry.index;
         limit = PruneLimit(bestDistance);
       }
     }
@@ -200,8 +212,7 @@ bool AirportGrid::FindNearest(double lat, double lon, int& index, double& distan
 }
 
 std::size_t AirportGrid::MemoryBytes() const {
-  return m_cellStart.capacity() * sizeof(std::uint32_t) + m_lat.capacity() * sizeof(double) +
-         m_lon.capacity() * sizeof(double) + m_index.capacity() * sizeof(std::int32_t);
+  return m_cellStart.capacity() * sizeof(std::uint32_t) + m_count * sizeof(Entry);
 }
 
 }  // namespace quilvane

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geo/airport_table.h"
@@ -18,7 +19,7 @@ inline constexpr double kAirportSearchWindow = 0.5;
 // Kept as the yardstick the grid is measured against.
 bool ScanNearestAirport(const AirportTable& table, double lat, double lon, int& index, double& distance);
 
-// The airports of a table sorted into cells of half a degree, so that the lookup looks at the
+// The airports of a table sorted into cells of one degree, so that the lookup looks at the
 // few cells its window touches instead of the whole table. It answers exactly as
 // ScanNearestAirport does on the table it was built from (the same window test, the same
 // distance function, the same tie rule); rebuild it whenever that table changes.
@@ -35,19 +36,25 @@ class AirportGrid {
   bool FindNearest(double lat, double lon, int& index, double& distance) const;
 
   // The number of airports held (those with finite coordinates).
-  int Count() const { return static_cast<int>(m_index.size()); }
+  int Count() const { return static_cast<int>(m_count); }
 
   // The memory the grid holds, in bytes.
   std::size_t MemoryBytes() const;
 
  private:
+  // One airport as the grid keeps it: its position and its index in the table.
+  struct Entry {
+    double lat;
+    double lon;
+    std::int32_t index;
+  };
+
   // For every cell, row by row, where its airports start in the arrays below; one more
   // entry at the end. Empty while the grid holds no airport.
   std::vector<std::uint32_t> m_cellStart;
   // The airports cell by cell, in index order inside a cell.
-  std::vector<double> m_lat;
-  std::vector<double> m_lon;
-  std::vector<std::int32_t> m_index;
+  std::unique_ptr<Entry[]> m_entries;
+  std::size_t m_count = 0;
 };
 
 }  // namespace quilvane
