@@ -146,9 +146,13 @@ void RunGroundCycles(benchmark::State& state, bool jump) {
     state.SkipWithError("the shipped airport list cannot be read");
     return;
   }
-  program.m_monitor.Timer1_Timer();
-  const std::int64_t errorsBefore = program.m_log.Errors();
+  // The first cycle's hit is cached at one of the two positions, so the loop starts at the other.
   double offset = jump ? 0.15 : 0.06;
+  program.aircraft.latitude = 47.458 + offset;
+  program.Publish();
+  program.m_monitor.Timer1_Timer();
+  offset = -offset;
+  const std::int64_t errorsBefore = program.m_log.Errors();
   double lastDistance = -1;
   std::int64_t searched = 0;
   for (auto _ : state) {
