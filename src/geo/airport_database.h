@@ -72,7 +72,8 @@ class AirportDatabase {
   // The nearest airport within 0.5 degrees of latitude and longitude of the position, or the
   // cached answer while the last hit is under 5 s (`nowSeconds`, seconds since midnight from the
   // caller's clock) and 0.1 degrees away. True with index and distance (nm) set; false with them
-  // untouched when none is near.
+  // untouched when none is near. The search goes through the grid, which answers as a scan of
+  // the whole table would (ScanNearestAirport).
   bool FindNearestAirport(double lat, double lon, double nowSeconds, int& index, double& distance);
 
   // The number of airports (0 to kMaxAirports).
