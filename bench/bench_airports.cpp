@@ -1,21 +1,24 @@
-// The airport database: the monitor's per-cycle lookup on the ground, the settings window's
-// import, and the save and load of "airports.dat".
+// The airport database: the monitor's per-cycle lookup on the ground (through the grid, and the
+// plain scan it replaced for comparison), building the grid, the settings window's import, and
+// the save and load of "airports.dat". Tables are shaped like real ones (see real_airports.h).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "geo/airport_database.h"
-#include "geo/airport_file.h"
+#include "geo/airport_grid.h"
+#include "real_airports.h"
 
 namespace {
 
 using namespace quilvane;
+using namespace quilvane::bench;
 
-// The count a 16-bit table would stop at.
-constexpr int kBenchAirports = 32767;
+// Positions the lookups cycle through.
+constexpr int kPositions = 512;
 
 std::filesystem::path BenchFolder() {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quilvane_bench_airports";
@@ -24,57 +27,87 @@ std::filesystem::path BenchFolder() {
   return folder;
 }
 
-// The shipped list (data/airports.txt, 5 210 airports); a generated one of the same size when
-// the benchmark runs away from its source tree.
-std::filesystem::path AirportList() {
-  const std::filesystem::path shipped =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "airports.txt";
-  std::error_code error;
-  if (std::filesystem::exists(shipped, error)) {
-    return shipped;
+// Fills `db` to the benchmark's size; false (and the benchmark failed) when the list is missing.
+bool Fill(benchmark::State& state, AirportDatabase& db) {
+  if (!FillLikeRealAirports(db, static_cast<int>(state.range(0)))) {
+    state.SkipWithError("the shipped airport list cannot be read");
+    return false;
   }
-  const std::filesystem::path generated = BenchFolder() / "airports.txt";
-  std::ofstream out(generated, std::ios::binary);
-  std::mt19937 random(5);
-  std::uniform_real_distribution<double> lat(-60, 70);
-  std::uniform_real_distribution<double> lon(-180, 180);
-  out << "# generated\n";
-  out.precision(10);
-  for (int i = 0; i < 5210; ++i) {
-    out << "AP" << i << ' ' << lat(random) << ' ' << lon(random) << '\n';
-  }
-  return generated;
+  return true;
 }
 
-// A database of 32 767 airports: the shipped list, then copies of it moved by a few tenths of a
-// degree, so the density around real airports grows as a longer list's would.
-void FillDatabase(AirportDatabase& db) {
-  db.FSHost_Load_Airport_Text(AirportList());
-  const AirportTable base = db.Table();
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> jitter(-0.4, 0.4);
-  for (int i = 1; db.Count() < kBenchAirports; i = i % base.Count() + 1) {
-    const AirportRecord& r = base.At(i);
-    db.AddAirport(r.Ident, r.Lat + jitter(random), r.Lon + jitter(random));
-  }
-}
-
+// The lookup as the monitor makes it on the ground, with the 5-second cache missed every time:
+// the clock moves on 10 s per call. Every position is at an airport, so every call must find one.
 void BM_FindNearestAirportUncached(benchmark::State& state) {
   AirportDatabase db(BenchFolder());
-  FillDatabase(db);
-  double now = 0;
+  if (!Fill(state, db)) {
+    return;
+  }
+  const auto positions = GroundPositions(db.Table(), kPositions);
   int index = 0;
   double distance = 0;
+  db.FindNearestAirport(0, 0, 0, index, distance);  // builds the grid before the clock starts
+  double now = 0;
+  std::size_t next = 0;
+  std::int64_t missed = 0;
   for (auto _ : state) {
-    now += 10;  // past the 5-second cache every time
-    benchmark::DoNotOptimize(db.FindNearestAirport(40.6413, -73.7781, now, index, distance));
+    now += 10;
+    const auto& [lat, lon] = positions[next];
+    next = (next + 1) % positions.size();
+    missed += db.FindNearestAirport(lat, lon, now, index, distance) ? 0 : 1;
+    benchmark::DoNotOptimize(distance);
+  }
+  if (missed > 0) {
+    state.SkipWithError("a lookup at an airport found none");
   }
   state.counters["airports"] = db.Count();
 }
-BENCHMARK(BM_FindNearestAirportUncached);
+BENCHMARK(BM_FindNearestAirportUncached)->Apply(AirportSizes)->Unit(benchmark::kMicrosecond);
+
+// The same questions answered by scanning the whole table, as the lookup did before the grid.
+void BM_FindNearestAirportByScan(benchmark::State& state) {
+  AirportDatabase db(BenchFolder());
+  if (!Fill(state, db)) {
+    return;
+  }
+  const auto positions = GroundPositions(db.Table(), kPositions);
+  std::size_t next = 0;
+  std::int64_t missed = 0;
+  for (auto _ : state) {
+    const auto& [lat, lon] = positions[next];
+    next = (next + 1) % positions.size();
+    int index = 0;
+    double distance = 0;
+    missed += ScanNearestAirport(db.Table(), lat, lon, index, distance) ? 0 : 1;
+    benchmark::DoNotOptimize(distance);
+  }
+  if (missed > 0) {
+    state.SkipWithError("a lookup at an airport found none");
+  }
+  state.counters["airports"] = db.Count();
+}
+BENCHMARK(BM_FindNearestAirportByScan)->Apply(AirportSizes)->Unit(benchmark::kMicrosecond);
+
+// Building the grid over a full table, as a load or an import does once it has read the table.
+void BM_BuildAirportGrid(benchmark::State& state) {
+  AirportDatabase db(BenchFolder());
+  if (!Fill(state, db)) {
+    return;
+  }
+  AirportGrid grid;
+  for (auto _ : state) {
+    grid.Build(db.Table());
+  }
+  if (grid.Count() != db.Count()) {
+    state.SkipWithError("the grid lost airports");
+  }
+  state.counters["airports"] = db.Count();
+  state.counters["bytes/airport"] = static_cast<double>(grid.MemoryBytes()) / db.Count();
+}
+BENCHMARK(BM_BuildAirportGrid)->Apply(AirportSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ImportFormat1(benchmark::State& state) {
-  const std::filesystem::path list = AirportList();
+  const std::filesystem::path list = ShippedAirportList();
   std::ifstream in(list, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto lines = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
@@ -83,6 +116,9 @@ void BM_ImportFormat1(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(db.FSHost_Load_Airport_Text(list));
   }
+  if (db.Count() == 0) {
+    state.SkipWithError("the shipped airport list cannot be read");
+  }
   state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["airports"] = db.Count();
 }
@@ -90,23 +126,40 @@ BENCHMARK(BM_ImportFormat1)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAirportDatabase(benchmark::State& state) {
   AirportDatabase db(BenchFolder());
-  FillDatabase(db);
+  if (!Fill(state, db)) {
+    return;
+  }
+  bool saved = true;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(db.SaveAirportDatabase());
+    saved = db.SaveAirportDatabase() && saved;
+  }
+  if (!saved) {
+    state.SkipWithError("the save failed");
   }
   state.counters["airports"] = db.Count();
 }
-BENCHMARK(BM_SaveAirportDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAirportDatabase)->Arg(32'767)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// A load reads the file and builds the grid over what it read.
 void BM_LoadAirportDatabase(benchmark::State& state) {
   AirportDatabase db(BenchFolder());
-  FillDatabase(db);
-  db.SaveAirportDatabase();
+  if (!Fill(state, db)) {
+    return;
+  }
+  if (!db.SaveAirportDatabase()) {
+    state.SkipWithError("the save failed");
+    return;
+  }
+  const int expected = db.Count();
+  bool loaded = true;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(db.LoadAirportDatabase());
+    loaded = db.LoadAirportDatabase() && db.Count() == expected && loaded;
+  }
+  if (!loaded) {
+    state.SkipWithError("the load did not give back the table");
   }
   state.counters["airports"] = db.Count();
 }
-BENCHMARK(BM_LoadAirportDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAirportDatabase)->Arg(32'767)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

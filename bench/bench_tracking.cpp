@@ -62,7 +62,7 @@ void RunInFlight(benchmark::State& state, Server kind) {
     PositionTracker* tracker = nullptr;
     void SendPosition(const SimSample& sample) override { tracker->SendPosition(sample); }
   } late;
-  Program program(&late);
+  Program program(32'767, &late);
   PositionTracker tracker(settings, program.m_clock, counting);
   late.tracker = &tracker;
   program.m_settings.TrackingOn = settings.TrackingOn;

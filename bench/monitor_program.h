@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 
 #include "geo/airport_database.h"
@@ -15,6 +14,7 @@
 #include "monitor/error_counter.h"
 #include "monitor/monitor.h"
 #include "monitor/sample_hooks.h"
+#include "real_airports.h"
 #include "records/app_folders.h"
 #include "records/logs.h"
 #include "sim/aircraft_state.h"
@@ -48,6 +48,25 @@ class QuietUserInterface final : public UserInterface {
   std::function<void()> pendingEvents;
 };
 
+// Passes every line on to the real logs and counts the error entries (each begins with "ERROR").
+class CountingLog final : public EventLog {
+ public:
+  explicit CountingLog(EventLog& next) : m_next(next) {}
+  void WriteSystemLog(const std::string& text) override { m_next.WriteSystemLog(text); }
+  void WriteErrorLog(const std::string& text) override {
+    m_errors += text.rfind("ERROR", 0) == 0 ? 1 : 0;
+    m_next.WriteErrorLog(text);
+  }
+  void SetLegStart(double batonGotUtc) override { m_next.SetLegStart(batonGotUtc); }
+
+  // The error entries written so far.
+  std::int64_t Errors() const { return m_errors; }
+
+ private:
+  EventLog& m_next;
+  std::int64_t m_errors = 0;
+};
+
 class NoReports final : public LegReporter, public WarningPresenter, public PositionReporter {
  public:
   std::filesystem::path BuildSummaryImage(const LegRecord&) override { return {}; }
@@ -56,11 +75,12 @@ class NoReports final : public LegReporter, public WarningPresenter, public Posi
   void SendPosition(const SimSample&) override {}
 };
 
-// The program below the window, linked in-process to a parked aircraft, with
-// 32 767 airports in the table. Position reports go to `positions` when given.
+// The program below the window, linked in-process to an aircraft parked at Zurich, with
+// `airports` airports placed like real ones in the table. Position reports go to
+// `positions` when given.
 class Program {
  public:
-  explicit Program(PositionReporter* positions = nullptr)
+  explicit Program(int airports = 32'767, PositionReporter* positions = nullptr)
       : m_folder(std::filesystem::temp_directory_path() / ("quilvane-bench-monitor-" + std::to_string(getpid()))),
         m_processor(m_space),
         m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
@@ -70,23 +90,18 @@ class Program {
         m_config(m_reader, m_clock, m_locale, [this] { return Utf8FromPath(m_folder / "appdata"); }),
         m_folders(m_folder, m_clock),
         m_logs(m_folders, m_clock, m_locale),
-        m_errors(m_logs, m_clock, m_locale),
+        m_log(m_logs),
+        m_errors(m_log, m_clock, m_locale),
         m_airports(m_folder / "DATA"),
-        m_monitor(MonitorContext{m_reader, m_config, m_errors, m_logs, m_clock, m_ui, m_reports, m_reports,
+        m_monitor(MonitorContext{m_reader, m_config, m_errors, m_log, m_clock, m_ui, m_reports, m_reports,
                                  positions != nullptr ? *positions : static_cast<PositionReporter&>(m_reports),
                                  m_settings, m_locale}),
-        m_connection(m_monitor, m_client, m_config, m_logs, m_ui, m_reports, m_locale, "Quilvane") {
+        m_connection(m_monitor, m_client, m_config, m_log, m_ui, m_reports, m_locale, "Quilvane") {
     std::filesystem::create_directories(m_folder / "appdata" / "Microsoft" / "FS9");
     std::ofstream(m_folder / "appdata" / "Microsoft" / "FS9" / "FS9.CFG")
         << "[REALISM]\nCrashDetection=1\nStressDamage=True\nUnlimitedFuel=False\n"
         << "[Weather]\nLoadWeather=1\nDownloadWindsAloft=1\nDisableTurbulence=0\n";
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> latitude(-60, 70);
-    std::uniform_real_distribution<double> longitude(-180, 180);
-    m_airports.AddAirport("LSZH", 47.458056, 8.548056);
-    for (int i = 1; i < 32767; ++i) {
-      m_airports.AddAirport("X" + std::to_string(i), latitude(random), longitude(random));
-    }
+    filled = bench::FillLikeRealAirports(m_airports, airports);
     aircraft.latitude = 47.458;
     aircraft.longitude = 8.548;
     aircraft.onGround = true;
@@ -107,6 +122,7 @@ class Program {
   void Publish() { sim::PublishState(aircraft, m_space); }
 
   std::filesystem::path m_folder;
+  bool filled = false;  // the table holds airports placed like real ones
   FormatLocale m_locale;
   sim::AircraftState aircraft;
   sim::OffsetSpace m_space;
@@ -118,6 +134,7 @@ class Program {
   SimConfigFiles m_config;
   AppFolders m_folders;
   Logs m_logs;
+  CountingLog m_log;
   ErrorCounter m_errors;
   AirportDatabase m_airports;
   QuietUserInterface m_ui;

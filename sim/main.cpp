@@ -24,6 +24,7 @@
 #include "sim/sim_files.h"
 #include "sim/sim_options.h"
 #include "sim/sim_setup.h"
+#include "sim/tick_wait.h"
 #include "simlink/posix_link.h"
 #include "util/clock.h"
 
@@ -241,8 +242,8 @@ int main(int argc, char** argv) {
       server.SetSilent(driver.IsSilent());
       sim::PublishState(driver.PublishedState(), space);
     }
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Steady::now()).count();
-    server.RunOnce(static_cast<int>(std::max<long long>(0, wait)), handler);
+    // Sleeps until the next tick unless a client's request comes first.
+    server.RunOnce(sim::TickWaitMilliseconds(next - Steady::now()), handler);
     input.Poll(driver);
     sim::PublishState(driver.PublishedState(), space);
     PrintMessages(driver);

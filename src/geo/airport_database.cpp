@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "geo/airport_file.h"
-#include "geo/geodesy.h"
 #include "util/paths.h"
 
 namespace quilvane {
@@ -16,15 +15,9 @@ namespace {
 // line in twenty, at random rather than by a counter.
 constexpr double kPumpThreshold = 0.95;
 
-// The lookup's window around the position, in degrees of latitude and of longitude.
-constexpr double kSearchWindow = 0.5;
-
 // A hit stays good this long (seconds) and within this many degrees of its position.
 constexpr double kCacheSeconds = 5.0;
 constexpr double kCacheDegrees = 0.1;
-
-// The distance to beat at the start of a search, in nm.
-constexpr double kNoDistance = 999999.0;
 
 std::uint32_t RandomSeed() {
   try {
@@ -84,6 +77,7 @@ bool AirportDatabase::AddAirport(std::string_view ident, double lat, double lon)
   if (m_table.Count() == 0) {
     m_cacheIndex = 0;  // the table starts afresh; an old hit's index means nothing now
   }
+  m_gridStale = true;
   return m_table.Add(ident, lat, lon);
 }
 
@@ -120,24 +114,14 @@ bool AirportDatabase::FindNearestAirport(double lat, double lon, double nowSecon
     return true;
   }
 
-  double bestDistance = kNoDistance;
-  int bestIndex = 0;
-  const std::vector<AirportRecord>& slots = m_table.Slots();
-  const int count = m_table.Count();
-  for (int i = 1; i <= count; ++i) {
-    const AirportRecord& airport = slots[static_cast<std::size_t>(i)];
-    // Plain differences: no wrap at the 180 degree meridian, and no trigonometry outside the window.
-    if (!(std::fabs(lat - airport.Lat) < kSearchWindow && std::fabs(lon - airport.Lon) < kSearchWindow)) {
-      continue;
-    }
-    const double d = GreatCircleDistance(lat, lon, airport.Lat, airport.Lon);
-    if (d < bestDistance) {  // strictly: on a tie the lower index stays
-      bestDistance = d;
-      bestIndex = i;
-    }
+  if (m_gridStale) {
+    // Airports were appended one by one since the grid was built.
+    m_grid.Build(m_table);
+    m_gridStale = false;
   }
-
-  if (bestIndex == 0) {
+  int bestIndex = 0;
+  double bestDistance = 0;
+  if (!m_grid.FindNearest(lat, lon, bestIndex, bestDistance)) {
     m_cacheIndex = 0;
     return false;
   }
@@ -168,6 +152,8 @@ std::string AirportDatabase::IdentTrimmed(int index) const {
 void AirportDatabase::ReplaceTable(AirportTable table) {
   m_table = std::move(table);
   m_cacheIndex = 0;
+  m_grid.Build(m_table);
+  m_gridStale = false;
 }
 
 }  // namespace quilvane

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "geo/airport_grid.h"
 #include "geo/airport_import.h"
 #include "geo/airport_table.h"
 
@@ -71,7 +72,8 @@ class AirportDatabase {
   // The nearest airport within 0.5 degrees of latitude and longitude of the position, or the
   // cached answer while the last hit is under 5 s (`nowSeconds`, seconds since midnight from the
   // caller's clock) and 0.1 degrees away. True with index and distance (nm) set; false with them
-  // untouched when none is near.
+  // untouched when none is near. The search goes through the grid, which answers as a scan of
+  // the whole table would (ScanNearestAirport).
   bool FindNearestAirport(double lat, double lon, double nowSeconds, int& index, double& distance);
 
   // The number of airports (0 to kMaxAirports).
@@ -94,13 +96,16 @@ class AirportDatabase {
   // during the import's event pumping sees the previous table, whole.
   AirportImportResult Import(const std::filesystem::path& path, AirportListFormat format, bool showErrors);
 
-  // Puts a new table in place and forgets the cached lookup, whose index belonged to the old one.
+  // Puts a new table in place, builds its grid and forgets the cached lookup, whose index
+  // belonged to the old one.
   void ReplaceTable(AirportTable table);
 
   std::filesystem::path m_dataFolder;
   AirportDatabaseHooks m_hooks;
   std::mt19937 m_random;
   AirportTable m_table;
+  AirportGrid m_grid;        // the lookup's index over m_table
+  bool m_gridStale = false;  // airports were appended after the grid was built
   bool m_importing = false;
 
   // The lookup cache: the last hit's position, clock reading, index (0 = none) and distance.
