@@ -3,9 +3,6 @@
 namespace quilvane {
 namespace {
 
-// Where pilots get the interface module.
-constexpr const char* kInterfaceDownloadPage = "http://www.schiratti.com/dowson.html";
-
 void SetLamp(LampView& lamp, const char* caption, const char* toolTip) {
   lamp.caption = caption;
   lamp.toolTip = toolTip;

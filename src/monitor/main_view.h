@@ -73,6 +73,10 @@ struct MainView {
   int timerInterval = 1000;   // Timer1's interval in milliseconds
 };
 
+// Where pilots get the interface module; named by the no-connection message and the
+// outdated-interface warning.
+inline constexpr const char* kInterfaceDownloadPage = "http://www.schiratti.com/dowson.html";
+
 // The no-connection message shown while no simulator is linked.
 std::string NoConnectionMessage();
 

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "settings/settings.h"
+#include "util/format_locale.h"
+
+namespace quilvane {
+
+// A scroll bar of the settings window: its range and steps.
+struct ScrollRange {
+  int minimum;
+  int maximum;
+  int smallStep;
+  int largeStep;
+};
+
+inline constexpr ScrollRange kSampleRange{250, 10000, 10, 50};  // hscSample, ms
+inline constexpr ScrollRange kJpegRange{2, 255, 1, 10};         // hscJpeg
+inline constexpr ScrollRange kPosTimeRange{1, 10, 1, 1};        // hscPosTime, minutes
+
+// The settings window without its widgets: the values its controls show, the texts
+// of its value labels, and what Save, Cancel and "Reset warnings" do. The Qt and the
+// Windows window both paint this model and forward their controls' changes to it.
+class SettingsFormModel {
+ public:
+  // What Save hands on: the edited record is stored and applied by the caller.
+  using SaveHandler = std::function<void(const Settings&)>;
+
+  // Opens the window over the program's settings record.
+  SettingsFormModel(Settings& settings, SaveHandler onSave, const FormatLocale& locale);
+
+  // Loads the controls from the record, as on opening the window.
+  void Form_Load();
+
+  int hscSample() const { return m_sample; }                     // sampling period, ms
+  int hscJpeg() const { return m_jpeg; }                         // JPEG quality factor
+  int hscPosTime() const { return m_posTime; }                   // report interval, minutes
+  bool chkKeepOnTop() const { return m_keepOnTop; }              // keep the main window on top
+  bool chkReduceNoFocus() const { return m_reduceNoFocus; }      // reduce when the pointer leaves
+  bool chkSendPosition() const { return m_sendPosition; }        // send live position reports
+  const std::string& txtServer() const { return m_server; }      // tracking server address
+  const std::string& txtUsername() const { return m_username; }  // tracking user name
+  const std::string& txtPassword() const { return m_password; }  // tracking password
+
+  // The value labels beside the scroll bars.
+  std::string lblSampleTime() const;
+  std::string lblJpeg() const;
+  std::string lblPosTime() const;
+  // "Currently using 35ms (4%)", or "" before the first measurement.
+  const std::string& lblCycleTime() const { return m_cycleTime; }
+
+  // The controls' changes; scroll values are kept inside their ranges.
+  void hscSample_Change(int value);
+  void hscJpeg_Change(int value);
+  void hscPosTime_Change(int value);
+  void SetKeepOnTop(bool checked) { m_keepOnTop = checked; }
+  void SetReduceNoFocus(bool checked) { m_reduceNoFocus = checked; }
+  void SetSendPosition(bool checked) { m_sendPosition = checked; }
+  void SetServer(std::string text) { m_server = std::move(text); }
+  void SetUsername(std::string text) { m_username = std::move(text); }
+  void SetPassword(std::string text) { m_password = std::move(text); }
+
+  // Once a second: the monitor cycle's average duration against the period being edited.
+  // With no cycle measured yet the label stays as it was.
+  void tiCycleTime_Timer(double cycleDurationSum, int cycleCount);
+
+  // Copies the controls into the record and hands it to the save handler.
+  void cmdSave_Click();
+
+  // Sets the four warning switches in the record at once; stored by the next save.
+  void cmdResetWarning_Click();
+
+ private:
+  Settings& m_settings;
+  SaveHandler m_onSave;
+  const FormatLocale& m_locale;
+  int m_sample = kSampleRange.minimum;
+  int m_jpeg = kJpegRange.minimum;
+  int m_posTime = kPosTimeRange.minimum;
+  bool m_keepOnTop = false;
+  bool m_reduceNoFocus = false;
+  bool m_sendPosition = false;
+  std::string m_server;
+  std::string m_username;
+  std::string m_password;
+  std::string m_cycleTime;
+};
+
+}  // namespace quilvane

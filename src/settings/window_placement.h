@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include "settings/settings_store.h"
+
+namespace quilvane {
+
+// The screen a window is fitted to, in the window system's logical units.
+struct ScreenRect {
+  int left = 0;    // left edge of the screen
+  int top = 0;     // top edge of the screen
+  int width = 0;   // screen width
+  int height = 0;  // screen height
+};
+
+// A window's left and top edge.
+struct WindowPosition {
+  int left = 0;  // left edge
+  int top = 0;   // top edge
+};
+
+// The window states as stored: normal, minimised, maximised.
+enum WindowState : int { kWindowNormal = 0, kWindowMinimised = 1, kWindowMaximised = 2 };
+
+// The window whose place is saved and restored, as a front end presents it.
+class PlacementWindow {
+ public:
+  virtual ~PlacementWindow() = default;
+
+  // The window's own name, used when no name is given ("frmMain", "frmImage").
+  virtual std::string Name() const = 0;
+
+  // The current state, one of WindowState.
+  virtual int State() const = 0;
+
+  // Brings a minimised or maximised window back to its normal state.
+  virtual void SetNormal() = 0;
+
+  // The current left edge, top edge, width and height.
+  virtual int Left() const = 0;
+  virtual int Top() const = 0;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  // Moves the window; its size and state stay.
+  virtual void Move(int left, int top) = 0;
+};
+
+// Stores the window's state, then (brought back to normal first) the edges and size
+// of its normal placement, in the "Windows" section under "State", "Left$", "Top",
+// "Width" and "Height" followed by the name (the window's own name when empty).
+void SaveWindowPlacement(PlacementWindow& window, SettingsStore& store, const std::string& name = {});
+
+// Moves the window to its saved place, fitted to the screen; centres it when nothing
+// is saved. Size and state are not restored.
+void RestoreWindowPlacement(PlacementWindow& window, SettingsStore& store, const ScreenRect& screen,
+                            const std::string& name = {});
+
+// A saved place moved back onto the screen where it lies mostly off it: more than
+// nine tenths off the left or top edge goes to 0; less than a tenth of the width left
+// at the right moves it to 0.9 of the screen width minus its width; less than a
+// quarter of the height left at the bottom to 0.9 of the screen height minus its height.
+WindowPosition FitToScreen(WindowPosition saved, int width, int height, const ScreenRect& screen);
+
+// The place that centres a window of that size on the screen.
+WindowPosition CentreOnScreen(int width, int height, const ScreenRect& screen);
+
+}  // namespace quilvane
