@@ -1,0 +1,104 @@
+#include "records/land_outlines.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace quilvane {
+
+namespace {
+
+// A forward reader over the file's bytes that refuses to read past the end.
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view bytes) : m_bytes(bytes) {}
+
+  bool Read(std::uint32_t& value, int size) {
+    if (m_bytes.size() - m_offset < static_cast<std::size_t>(size)) {
+      return false;
+    }
+    value = 0;
+    for (int i = 0; i < size; ++i) {
+      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_bytes[m_offset + i])) << (8 * i);
+    }
+    m_offset += static_cast<std::size_t>(size);
+    return true;
+  }
+
+  std::size_t Remaining() const { return m_bytes.size() - m_offset; }
+
+ private:
+  std::string_view m_bytes;
+  std::size_t m_offset = 0;
+};
+
+// Longitudes run on past 180, latitudes stay on the globe.
+bool SaneRing(const LandRing& ring) {
+  return ring.minLat >= -90.0 && ring.maxLat <= 90.0 && ring.minLon >= -180.0 && ring.maxLon <= 360.0;
+}
+
+}  // namespace
+
+std::optional<LandOutlines> ParseLandOutlines(std::string_view bytes) {
+  if (bytes.substr(0, kLandOutlinesMagic.size()) != kLandOutlinesMagic) {
+    return std::nullopt;
+  }
+  ByteReader reader(bytes.substr(kLandOutlinesMagic.size()));
+  std::uint32_t version = 0;
+  std::uint32_t levelCount = 0;
+  if (!reader.Read(version, 2) || version != kLandOutlinesVersion || !reader.Read(levelCount, 2) || levelCount == 0 ||
+      levelCount > 8) {
+    return std::nullopt;
+  }
+  LandOutlines outlines;
+  outlines.levels.resize(levelCount);
+  for (LandLevel& level : outlines.levels) {
+    std::uint32_t ringCount = 0;
+    // Each ring needs at least its count, so a count beyond what is left is damage.
+    if (!reader.Read(ringCount, 4) || ringCount > reader.Remaining() / 4) {
+      return std::nullopt;
+    }
+    level.resize(ringCount);
+    for (LandRing& ring : level) {
+      std::uint32_t pointCount = 0;
+      if (!reader.Read(pointCount, 4) || pointCount < 3 || pointCount > reader.Remaining() / 4) {
+        return std::nullopt;
+      }
+      ring.coords.resize(static_cast<std::size_t>(pointCount) * 2);
+      for (std::int16_t& coord : ring.coords) {
+        std::uint32_t raw = 0;
+        reader.Read(raw, 2);
+        coord = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw));
+      }
+      ring.minLon = ring.maxLon = ring.coords[0] / kLandOutlinesUnitsPerDegree;
+      ring.minLat = ring.maxLat = ring.coords[1] / kLandOutlinesUnitsPerDegree;
+      for (std::size_t i = 0; i < ring.coords.size(); i += 2) {
+        const double lon = ring.coords[i] / kLandOutlinesUnitsPerDegree;
+        const double lat = ring.coords[i + 1] / kLandOutlinesUnitsPerDegree;
+        ring.minLon = std::min(ring.minLon, lon);
+        ring.maxLon = std::max(ring.maxLon, lon);
+        ring.minLat = std::min(ring.minLat, lat);
+        ring.maxLat = std::max(ring.maxLat, lat);
+      }
+      if (!SaneRing(ring)) {
+        return std::nullopt;
+      }
+    }
+  }
+  if (reader.Remaining() != 0) {
+    return std::nullopt;
+  }
+  return outlines;
+}
+
+std::optional<LandOutlines> LoadLandOutlines(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseLandOutlines(bytes);
+}
+
+}  // namespace quilvane

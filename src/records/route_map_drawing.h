@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "records/land_outlines.h"
+#include "records/summary_drawing.h"
+
+namespace quilvane {
+
+// The route map we draw ourselves when the map service gave none: sea, graticule, land
+// outlines, the great-circle route from take-off to landing and both end markers, framed
+// around the route with a margin. The projection is equirectangular with the horizontal
+// scale of the view's middle latitude; longitudes run on across the date line, and a view
+// stays between the poles.
+
+// A leg's ends as the map shows them.
+struct RouteEnds {
+  double fromLat = 0;
+  double fromLon = 0;
+  double toLat = 0;
+  double toLon = 0;
+  std::string fromLabel;  // e.g. the take-off airport; may be empty
+  std::string toLabel;    // e.g. the landing airport; may be empty
+};
+
+// The rectangle of the canvas that the map fills.
+struct MapArea {
+  int x = 2;
+  int y = 2;
+  int width = 481;
+  int height = 241;
+};
+
+// How geographic positions land on the canvas for one route.
+class RouteMapView {
+ public:
+  // Frames `route` in `area`.
+  RouteMapView(const RouteEnds& route, const MapArea& area);
+
+  // The canvas point of a position; `lon` may be any longitude, the copy nearest the view is taken.
+  CanvasPoint ToCanvas(double lat, double lon) const;
+
+  // The great-circle route as unwrapped longitude/latitude points (lon, lat pairs).
+  const std::vector<CanvasPoint>& RouteDegrees() const { return m_route; }
+
+  // West and east edges of the view in (unwrapped) longitude.
+  double WestLon() const { return m_westLon; }
+  double EastLon() const { return m_eastLon; }
+  // South and north edges in latitude.
+  double SouthLat() const { return m_southLat; }
+  double NorthLat() const { return m_northLat; }
+
+ private:
+  MapArea m_area;
+  std::vector<CanvasPoint> m_route;  // x = longitude, y = latitude
+  double m_westLon = 0;
+  double m_eastLon = 0;
+  double m_southLat = 0;
+  double m_northLat = 0;
+};
+
+// Appends the drawn map's operations (clipped to `area`) to `ops`. False, with nothing
+// appended, when `outlines` holds no land.
+bool DrawRouteMap(const LandOutlines& outlines, const RouteEnds& route, const MapArea& area, std::vector<DrawOp>& ops);
+
+}  // namespace quilvane
