@@ -120,6 +120,14 @@ FlightLogCheck CheckOneLog(const std::vector<std::string_view>& lines) {
     }
   }
 
+  bool anyFound = idFound;
+  for (const bool valueFound : found) {
+    anyFound = anyFound || valueFound;
+  }
+  if (!anyFound) {
+    check.problem = "none of the checked values and no \"" + std::string(kIdLabel) + "\" line";
+    return check;
+  }
   std::string missing;
   for (std::size_t i = 0; i < CheckedValues().size(); ++i) {
     if (!found[i]) {

@@ -134,8 +134,9 @@ TEST(FlightLogCheck, DamagedOrForeignFilesSayWhatIsMissing) {
     std::string problem;
   };
   const Case cases[] = {
-      {"", "no \"Flight Log -- from Quilvane\" heading; missing Takeoff: System Time UTC:"},
-      {"\xFF\xD8\xFF\xE0\0\x10JFIF", "no \"Flight Log -- from Quilvane\" heading; missing Takeoff:"},
+      {"", "no \"Flight Log -- from Quilvane\" heading; none of the checked values and no \"Validation-ID:\" line"},
+      {std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), "no \"Flight Log -- from Quilvane\" heading; none of"},
+      {good.substr(good.find("Enroute:")), "no \"Flight Log -- from Quilvane\" heading; missing Takeoff: System"},
       {good.substr(0, good.find("Landing:")), "missing Landing: System Time UTC:, Landing: Location:, Summary:"},
       {ReplaceAll(good, "Validation-ID:  ", "Validation ID:  "), "missing Validation-ID:"},
       {ReplaceAll(good, " (Rev. 1)", ""), "the Validation-ID line has no \"(Rev. n)\""},
