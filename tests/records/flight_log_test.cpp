@@ -164,7 +164,7 @@ TEST_F(FlightLogTest, FileNameFollowsTheImageOrTheClock) {
   const std::filesystem::path day = m_folder / "OUTPUT" / "2004-03-10";
   const Case cases[] = {
       {Utf8FromPath(day / "FlightLog_12-30-05.JPG"), day / "FlightLog_12-30-05.TXT"},
-      {Utf8FromPath(m_folder / "Fl\xC3\xBCge" / "Bild\xC3\xA9.jpg"),
+      {Utf8FromPath(m_folder / PathFromUtf8("Fl\xC3\xBCge") / PathFromUtf8("Bild\xC3\xA9.jpg")),
        m_folder / PathFromUtf8("Fl\xC3\xBCge") / PathFromUtf8("Bild\xC3\xA9.TXT")},  // characters, not bytes
       {"", day / "FlightLog_12-30-05.TXT"},  // no image: named by the current time
   };
