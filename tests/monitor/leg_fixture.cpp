@@ -29,6 +29,18 @@ std::vector<std::string> ReadLogLines(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::filesystem::path FlightLogOnlyReporter::BuildSummaryImage(const LegRecord& /*leg*/) {
+  return m_folders.OutputFolder() /
+         ("FlightLog_" + FormatDateTime(m_clock.LocalNow(), "HH-mm-ss", FormatLocale{}) + ".JPG");
+}
+
+std::filesystem::path FlightLogOnlyReporter::WriteFlightLog(const LegRecord& leg) {
+  lastFlightLog = quilvane::WriteFlightLog(
+      leg, FlightLogContext{m_folders, m_clock, m_locale, m_client.SimVersionName(), m_client.FsuipcVersionText(),
+                            m_logs.ErrorLogPath(), VersionText(false, m_locale)});
+  return lastFlightLog;
+}
+
 LegFixture::LegFixture()
     : m_appFolder(UniqueFolder()),
       m_clock(MakeDateTime(2004, 3, 10, 10, 0, 0), TimeZoneState{-60, "CET", false}),
@@ -46,6 +58,7 @@ LegFixture::LegFixture()
       m_logs(m_folders, m_clock, m_locale),
       m_errors(m_logs, m_clock, m_locale),
       m_airports(m_appFolder / "DATA"),
+      m_flightLogReporter(m_folders, m_clock, m_locale, m_client, m_logs),
       m_monitor(MonitorContext{m_reader, m_config, m_errors, m_logs, m_clock, m_ui, m_reporter, m_warnings, m_positions,
                                m_settings, m_locale}),
       m_connection(m_monitor, m_client, m_config, m_logs, m_ui, m_warnings, m_locale, "Quilvane") {}

@@ -14,6 +14,7 @@
 #include "monitor/monitor.h"
 #include "monitor/sample_hooks.h"
 #include "records/app_folders.h"
+#include "records/flight_log.h"
 #include "records/logs.h"
 #include "sim/aircraft_state.h"
 #include "sim/offset_space.h"
@@ -27,22 +28,48 @@
 #include "util/clock.h"
 #include "util/date_time.h"
 #include "util/paths.h"
+#include "util/version.h"
 
 namespace quilvane::testing {
 
-// Reports that record what they were asked to write.
+// Reports that record what they were asked to write, and pass the work on to
+// `forwardTo` when a test wants real files.
 class FakeReporter final : public LegReporter {
  public:
   std::filesystem::path BuildSummaryImage(const LegRecord& leg) override {
     images.push_back(leg);
-    return "summary.jpg";
+    return forwardTo != nullptr ? forwardTo->BuildSummaryImage(leg) : "summary.jpg";
   }
   std::filesystem::path WriteFlightLog(const LegRecord& leg) override {
     flightLogs.push_back(leg);
-    return "flightlog.txt";
+    return forwardTo != nullptr ? forwardTo->WriteFlightLog(leg) : "flightlog.txt";
   }
   std::vector<LegRecord> images;
   std::vector<LegRecord> flightLogs;
+  LegReporter* forwardTo = nullptr;
+};
+
+// The real flight log beside an image that is only named: the image's path is the
+// one the program gives it (OUTPUT/<day>/FlightLog_<HH-mm-ss>.JPG), but no image is
+// made.
+class FlightLogOnlyReporter final : public LegReporter {
+ public:
+  FlightLogOnlyReporter(const AppFolders& folders, const Clock& clock, const FormatLocale& locale,
+                        const FsuipcClient& client, const Logs& logs)
+      : m_folders(folders), m_clock(clock), m_locale(locale), m_client(client), m_logs(logs) {}
+
+  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override;
+  std::filesystem::path WriteFlightLog(const LegRecord& leg) override;
+
+  // The path of the last flight log written.
+  std::filesystem::path lastFlightLog;
+
+ private:
+  const AppFolders& m_folders;
+  const Clock& m_clock;
+  const FormatLocale& m_locale;
+  const FsuipcClient& m_client;
+  const Logs& m_logs;
 };
 
 // Warnings that are counted, never shown.
@@ -78,6 +105,9 @@ class LegFixture : public ::testing::Test {
 
   // Moves both clocks on by `seconds`, publishes the aircraft and runs one timer tick.
   void Tick(double seconds = 1.0);
+
+  // From now on the leg's end writes a real flight log (see FlightLogOnlyReporter).
+  void UseRealFlightLog() { m_reporter.forwardTo = &m_flightLogReporter; }
 
   // Ticks until the leg state is `state` or `maxTicks` passed; true when reached.
   bool TickUntil(std::int16_t state, int maxTicks = 20);
@@ -122,6 +152,7 @@ class LegFixture : public ::testing::Test {
   AirportDatabase m_airports;
   FakeUserInterface m_ui;
   FakeReporter m_reporter;
+  FlightLogOnlyReporter m_flightLogReporter;
   FakeWarnings m_warnings;
   FakePositions m_positions;
   MonitorSettings m_settings;
