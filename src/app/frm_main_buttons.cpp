@@ -89,8 +89,11 @@ void frmMain::PaintButtons(const MainView& view) {
   const bool locked = view.cmdKeyLockHighlighted;
   if (m_cmdKeyLock->property("locked").toBool() != locked) {
     m_cmdKeyLock->setProperty("locked", locked);
-    m_cmdKeyLock->setStyleSheet(locked ? QString("background-color: %1;").arg(ColorFromWindows(kColorKeyLocked).name())
-                                       : QString());
+    // A plain fill, so that the colour is exactly the one the pilot knows.
+    m_cmdKeyLock->setStyleSheet(
+        locked ? QString("QPushButton { background-color: %1; border: 1px solid #808080; padding: 3px 8px; }")
+                     .arg(ColorFromWindows(kColorKeyLocked).name())
+               : QString());
   }
   // "Connect" takes the focus when the not-connected look comes up.
   if (view.cmdConnectHasFocus && view.cmdConnect.visible && !connectWasShown) {
