@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include "monitor/auto_baton.h"
@@ -21,6 +22,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
   layout->addWidget(BuildSmallButtons());
   m_fraLocation = BuildStatusPanel();
   layout->addWidget(m_fraLocation);
+  layout->addStretch(1);
 
   m_timer1.setObjectName("Timer1");
   connect(&m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
@@ -41,6 +43,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
   m_windowStyle.SetStyle(style);
   m_windowStyle.SetClient(this);
   Paint();
+  adjustSize();
   m_baseFontPointSize = font().pointSize();
 }
 
@@ -56,6 +59,16 @@ void frmMain::Paint() {
   PaintLamps(view);
   PaintButtons(view);
   PaintStatus(view);
+  if (m_lookChanged && FullStatus() && !isMaximized() && !isMinimized()) {
+    // The not-connected text and the status frame differ in height; fit the window to the look.
+    m_lookChanged = false;
+    // After the hidden controls have left the layout; the fitted size is the designed one.
+    QTimer::singleShot(0, this, [this] {
+      adjustSize();
+      m_designSize = size();
+      m_scale = 1.0;
+    });
+  }
   FollowTimer(view);
   AfterPaint();
 }
@@ -72,12 +85,12 @@ void frmMain::FollowTimer(const MainView& view) {
 }
 
 void frmMain::AfterPaint() {
-  if (m_autoBaton && !m_pressQueued && AutoBatonWantsPress(m_monitor.View())) {
+  if (m_autoBaton && !m_pressQueued && m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.Sample())) {
     // Pressed from the event loop, as a click would be, not from inside a cycle.
     m_pressQueued = true;
     QTimer::singleShot(0, this, [this] {
       m_pressQueued = false;
-      if (AutoBatonWantsPress(m_monitor.View())) {
+      if (m_cmdStart->isVisible() && m_cmdStart->isEnabled()) {
         m_cmdStart->click();
       }
     });

@@ -11,6 +11,7 @@
 
 #include "app/qt_window_style.h"
 #include "app/session.h"
+#include "monitor/auto_baton.h"
 #include "monitor/main_view.h"
 
 namespace quilvane {
@@ -116,10 +117,13 @@ class frmMain final : public QWidget {
 
   std::function<QPoint()> m_pointer;
   bool m_autoBaton = false;
+  AutoBaton m_autoBatonHand;
   bool m_exitAfterReport = false;
   bool m_closingByProgram = false;  // a close of ours, not the pilot's close box or menu
   bool m_pressQueued = false;
+  bool m_lookChanged = false;      // connected or not-connected look switched: fit the window
   bool m_layoutSuspended = false;  // no rescaling while reducing or expanding
+  int m_reducedBy = 0;             // pixels taken off by the last reduce, given back by the expand
   QSize m_designSize;              // the expanded window's size at first showing
   int m_baseFontPointSize = 0;
   double m_scale = 1.0;

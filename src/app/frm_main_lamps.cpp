@@ -22,7 +22,8 @@ QLabel* MakeLamp(QWidget* parent, const char* name, int index, const LampView& l
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label->setAutoFillBackground(true);
   label->setMinimumHeight(24);
-  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  label->setMinimumWidth(84);
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   label->setMouseTracking(true);
   return label;
 }
@@ -101,7 +102,10 @@ void frmMain::PaintLamps(const MainView& view) {
   QString text = QString::fromStdString(view.lblNotConnect.caption);
   text.replace("\r\n", "\n");
   m_lblNotConnect->setText(text);
-  m_lblNotConnect->setVisible(view.lblNotConnect.visible);
+  if (m_lblNotConnect->isVisibleTo(this) != view.lblNotConnect.visible) {
+    m_lblNotConnect->setVisible(view.lblNotConnect.visible);
+    m_lookChanged = true;
+  }
 }
 
 }  // namespace quilvane

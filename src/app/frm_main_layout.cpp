@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "app/frm_main.h"
@@ -59,8 +60,11 @@ void frmMain::Reduce() {
   WindowStyle style = m_windowStyle.Style();
   ApplyExpandedStyle(style, false);
   m_windowStyle.SetStyle(style);
-  setMinimumHeight(0);
-  setGeometry(QRectOf(ReducedFrame(RectOf(before), 0, locationHeight)));
+  // Spare room below the panels goes too, so that the reduced window is just the panels.
+  layout()->activate();
+  const int spare = std::max(0, before.height() - locationHeight - sizeHint().height());
+  m_reducedBy = locationHeight + spare;
+  setGeometry(QRectOf(ReducedFrame(RectOf(before), 0, m_reducedBy)));
   m_layoutSuspended = false;
 }
 
@@ -70,7 +74,9 @@ void frmMain::Expand() {
   const QRect before = geometry();
   const bool showLocation = m_monitor.View().fraLocation.visible;
   m_fraLocation->setVisible(showLocation);
-  const int locationHeight = showLocation ? m_fraLocation->sizeHint().height() + layout()->spacing() : 0;
+  const int locationHeight =
+      m_reducedBy > 0 ? m_reducedBy : (showLocation ? m_fraLocation->sizeHint().height() + layout()->spacing() : 0);
+  m_reducedBy = 0;
   WindowStyle style = m_windowStyle.Style();
   ApplyExpandedStyle(style, true);
   m_windowStyle.SetStyle(style);

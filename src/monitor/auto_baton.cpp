@@ -2,11 +2,17 @@
 
 namespace quilvane {
 
-bool AutoBatonWantsPress(const MainView& view) {
+bool AutoBaton::WantsPress(const MainView& view, const SimSample& sample) {
+  const bool offersBegin = view.cmdStart.caption == kBeginCaption;
+  if (offersBegin) {
+    m_airborne = false;
+  } else if (!sample.OnGround && sample.ReadOk) {
+    m_airborne = true;
+  }
   if (!view.cmdStart.visible || !view.cmdStart.enabled) {
     return false;
   }
-  return view.cmdStart.caption == kBeginCaption || view.cmdStart.caption == kEndCaption;
+  return offersBegin || (view.cmdStart.caption == kEndCaption && m_airborne);
 }
 
 std::filesystem::path ReportWatch::WriteFlightLog(const LegRecord& leg) {

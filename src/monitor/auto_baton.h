@@ -5,6 +5,7 @@
 
 #include "monitor/main_view.h"
 #include "monitor/monitor_ports.h"
+#include "simlink/sim_sample.h"
 
 namespace quilvane {
 
@@ -12,9 +13,19 @@ namespace quilvane {
 inline constexpr const char* kBeginCaption = "I have the baton, BEGIN";
 inline constexpr const char* kEndCaption = "Baton is free, END";
 
-// Whether an unattended run presses the leg button now: it shows "I have the baton,
-// BEGIN" or "Baton is free, END" and is visible and enabled.
-bool AutoBatonWantsPress(const MainView& view);
+// The unattended pilot's hand on the leg button. It takes the baton as soon as
+// "I have the baton, BEGIN" is offered, and hands it on with "Baton is free, END"
+// once the leg has really flown: a stop at the runway's holding point also reads as
+// landed (the ground rules hold again), and a person would not end the leg there.
+class AutoBaton {
+ public:
+  // Called after every cycle and click with what the window shows and the last
+  // sample; true when the leg button is to be pressed now.
+  bool WantsPress(const MainView& view, const SimSample& sample);
+
+ private:
+  bool m_airborne = false;  // the aircraft left the ground since the baton was taken
+};
 
 // Passes the reports on to the real reporter and says when a leg's reports are
 // written (after the flight log), so that --exit-after-report can end the run.

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <cstdlib>
 
 #include "main_window_fixture.h"
 
@@ -46,6 +47,10 @@ TEST_F(ReduceExpandTest, WithReduceNoFocusThePointerLeavingReducesAndComingBackE
   EXPECT_TRUE(m_window->windowFlags().testFlag(Qt::FramelessWindowHint)) << "no title bar";
   EXPECT_FALSE(m_window->windowFlags().testFlag(Qt::WindowSystemMenuHint)) << "no control box";
   EXPECT_TRUE(m_window->isVisible());
+  // For the documentation: QUILVANE_SCREENSHOTS=DIR saves the reduced window there.
+  if (const char* folder = std::getenv("QUILVANE_SCREENSHOTS")) {
+    m_window->grab().save(QString(folder) + "/main-window-reduced.png");
+  }
 
   // The status rows are not written while reduced.
   const QString before = Find<QLabel>("lblStat_3")->text();

@@ -55,12 +55,21 @@ struct PressCase {
 
 class AutoBatonTest : public ::testing::TestWithParam<PressCase> {};
 
-TEST_P(AutoBatonTest, PressesOnlyTheBatonCaptionsWhenClickable) {
+TEST_P(AutoBatonTest, PressesTheBatonCaptionsOnlyWhenClickable) {
+  AutoBaton hand;
   MainView view;
+  SimSample airborne;
+  airborne.ReadOk = true;
+  airborne.OnGround = false;
+  view.cmdStart.caption = "En-Route...";
+  ASSERT_FALSE(hand.WantsPress(view, airborne));
   view.cmdStart.caption = GetParam().caption;
   view.cmdStart.visible = GetParam().visible;
   view.cmdStart.enabled = GetParam().enabled;
-  EXPECT_EQ(AutoBatonWantsPress(view), GetParam().press);
+  SimSample parked;
+  parked.ReadOk = true;
+  parked.OnGround = true;
+  EXPECT_EQ(hand.WantsPress(view, parked), GetParam().press);
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, AutoBatonTest,
@@ -71,6 +80,28 @@ INSTANTIATE_TEST_SUITE_P(Captions, AutoBatonTest,
                                            PressCase{"Landed!", true, true, false},
                                            PressCase{"Waiting for on-ground ...", true, true, false},
                                            PressCase{"Baton dropped", true, true, false}));
+
+TEST(AutoBatonTest, AStopAtTheHoldingPointDoesNotEndTheLeg) {
+  AutoBaton hand;
+  MainView view;
+  SimSample sample;
+  sample.ReadOk = true;
+  sample.OnGround = true;
+  view.cmdStart.caption = "I have the baton, BEGIN";
+  EXPECT_TRUE(hand.WantsPress(view, sample));
+  // Taxied out and stopped to line up: the ground rules hold, the leg reads as landed.
+  view.cmdStart.caption = "Baton is free, END";
+  EXPECT_FALSE(hand.WantsPress(view, sample));
+  // Flown and landed.
+  view.cmdStart.caption = "En-Route...";
+  view.cmdStart.enabled = false;
+  sample.OnGround = false;
+  EXPECT_FALSE(hand.WantsPress(view, sample));
+  sample.OnGround = true;
+  view.cmdStart.caption = "Baton is free, END";
+  view.cmdStart.enabled = true;
+  EXPECT_TRUE(hand.WantsPress(view, sample));
+}
 
 class NoReports final : public LegReporter {
  public:
