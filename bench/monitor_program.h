@@ -33,7 +33,7 @@ namespace quilvane::bench {
 class QuietUserInterface final : public UserInterface {
  public:
   void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
-  bool AskYesNo(const std::string&, const std::string&) override { return true; }
+  bool AskYesNo(const std::string&, const std::string&, MessageIcon, DefaultButton) override { return true; }
   std::string InputBox(const std::string&, const std::string&, const std::string& answer) override { return answer; }
   void Beep() override {}
   void SetBusyCursor(bool) override {}

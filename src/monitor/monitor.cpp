@@ -396,7 +396,7 @@ void Monitor::cmdAbort_Click() {
     m_ctx.ui.Beep();
     return;
   }
-  if (m_ctx.ui.AskYesNo("Really abort?", kApplicationTitle)) {
+  if (m_ctx.ui.AskYesNo("Really abort?", kApplicationTitle, MessageIcon::None, DefaultButton::No)) {
     m_ctx.log.WriteSystemLog("User clicked on ABORT, Flight aborted");
     m_leg.ER_Aborted = true;
     EndLeg(false, false);
@@ -406,7 +406,7 @@ void Monitor::cmdAbort_Click() {
 
 void Monitor::cmdKeyLock_Click() {
   if (m_keyLocked) {
-    if (m_ctx.ui.AskYesNo("Release keylock?", kApplicationTitle)) {
+    if (m_ctx.ui.AskYesNo("Release keylock?", kApplicationTitle, MessageIcon::Question, DefaultButton::No)) {
       SetKeyLocked(false);
     }
   } else {

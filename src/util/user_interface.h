@@ -8,6 +8,9 @@ namespace quilvane {
 // The icon of a message box.
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 
+// The button of a yes/no question that Enter presses.
+enum class DefaultButton { Yes, No };
+
 // The modal moments of the program: questions, messages, the input box, the busy
 // cursor and letting pending window events through. The core asks through this
 // port; the Qt program answers with real dialogs, tests with scripted answers.
@@ -18,8 +21,9 @@ class UserInterface {
   // Shows a message with an OK button and waits until it is closed.
   virtual void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
 
-  // Asks a yes/no question; true for yes.
-  virtual bool AskYesNo(const std::string& text, const std::string& title) = 0;
+  // Asks a yes/no question with its icon and the button Enter presses; true for yes.
+  virtual bool AskYesNo(const std::string& text, const std::string& title, MessageIcon icon,
+                        DefaultButton defaultButton) = 0;
 
   // Asks for a line of text; empty when cancelled.
   virtual std::string InputBox(const std::string& prompt, const std::string& title,

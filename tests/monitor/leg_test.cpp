@@ -175,6 +175,8 @@ TEST_P(AbortTest, AbortEndsTheLegAfterYes) {
   m_ui.yesNoAnswer = true;
   m_monitor.cmdAbort_Click();
   EXPECT_EQ(m_ui.questions.back(), "Really abort?");
+  // Enter must never confirm an abort.
+  EXPECT_EQ(m_ui.askedQuestions.back().defaultButton, DefaultButton::No);
   EXPECT_EQ(m_monitor.LegState(), Waiting);
   ASSERT_EQ(m_reporter.flightLogs.size(), 1u);
   const LegRecord& leg = m_reporter.flightLogs[0];
@@ -222,6 +224,8 @@ TEST_F(LegTest, KeyLockRules) {
   m_monitor.cmdKeyLock_Click();
   EXPECT_TRUE(m_monitor.KeyLocked());
   EXPECT_EQ(m_ui.questions.back(), "Release keylock?");
+  EXPECT_EQ(m_ui.askedQuestions.back().icon, MessageIcon::Question);
+  EXPECT_EQ(m_ui.askedQuestions.back().defaultButton, DefaultButton::No);
   m_ui.yesNoAnswer = true;
   m_monitor.cmdKeyLock_Click();
   EXPECT_FALSE(m_monitor.KeyLocked());

@@ -19,11 +19,20 @@ class FakeUserInterface final : public UserInterface {
     MessageIcon icon;
   };
 
+  struct Question {
+    std::string text;
+    std::string title;
+    MessageIcon icon;
+    DefaultButton defaultButton;
+  };
+
   void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
     messages.push_back({text, title, icon});
   }
-  bool AskYesNo(const std::string& text, const std::string& /*title*/) override {
+  bool AskYesNo(const std::string& text, const std::string& title, MessageIcon icon,
+                DefaultButton defaultButton) override {
     questions.push_back(text);
+    askedQuestions.push_back({text, title, icon, defaultButton});
     return yesNoAnswer;
   }
   std::string InputBox(const std::string& prompt, const std::string& /*title*/,
@@ -43,6 +52,7 @@ class FakeUserInterface final : public UserInterface {
 
   std::vector<Message> messages;
   std::vector<std::string> questions;
+  std::vector<Question> askedQuestions;  // with their icon and default button
   std::vector<std::string> prompts;
   std::vector<std::filesystem::path> opened;
   bool yesNoAnswer = true;

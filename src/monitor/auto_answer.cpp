@@ -1,0 +1,48 @@
+#include "monitor/auto_answer.h"
+
+#include "util/paths.h"
+
+namespace quilvane {
+namespace {
+
+// Message texts may run over several lines; the log keeps each entry on one.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  line.reserve(text.size());
+  for (char c : text) {
+    if (c == '\r') {
+      continue;
+    }
+    line += c == '\n' ? ' ' : c;
+  }
+  return line;
+}
+
+}  // namespace
+
+void AutoAnswerUserInterface::ShowMessage(const std::string& text, const std::string& /*title*/, MessageIcon /*icon*/) {
+  m_log.WriteSystemLog("Unattended: message \"" + OneLine(text) + "\" answered OK");
+}
+
+bool AutoAnswerUserInterface::AskYesNo(const std::string& text, const std::string& /*title*/, MessageIcon /*icon*/,
+                                       DefaultButton defaultButton) {
+  const bool yes = defaultButton == DefaultButton::Yes;
+  m_log.WriteSystemLog("Unattended: question \"" + OneLine(text) + "\" answered " + (yes ? "Yes" : "No"));
+  return yes;
+}
+
+std::string AutoAnswerUserInterface::InputBox(const std::string& prompt, const std::string& /*title*/,
+                                              const std::string& defaultAnswer) {
+  m_log.WriteSystemLog("Unattended: input \"" + OneLine(prompt) + "\" answered \"" + defaultAnswer + "\"");
+  return defaultAnswer;
+}
+
+void AutoAnswerUserInterface::OpenWithViewer(const std::filesystem::path& file) {
+  m_log.WriteSystemLog("Unattended: not opening " + Utf8FromPath(file));
+}
+
+void AutoAnswerWarnings::ShowWarning(int kind) {
+  m_log.WriteSystemLog(m_prefix + "warning " + std::to_string(kind) + " answered OK");
+}
+
+}  // namespace quilvane

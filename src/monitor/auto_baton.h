@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "monitor/main_view.h"
+#include "monitor/monitor_ports.h"
+#include "simlink/sim_sample.h"
+
+namespace quilvane {
+
+// The captions of the leg button that an unattended run presses.
+inline constexpr const char* kBeginCaption = "I have the baton, BEGIN";
+inline constexpr const char* kEndCaption = "Baton is free, END";
+
+// The unattended pilot's hand on the leg button. It takes the baton as soon as
+// "I have the baton, BEGIN" is offered, and hands it on with "Baton is free, END"
+// once the leg has really flown: a stop at the runway's holding point also reads as
+// landed (the ground rules hold again), and a person would not end the leg there.
+class AutoBaton {
+ public:
+  // Called after every cycle and click with what the window shows and the last
+  // sample; true when the leg button is to be pressed now.
+  bool WantsPress(const MainView& view, const SimSample& sample);
+
+ private:
+  bool m_airborne = false;  // the aircraft left the ground since the baton was taken
+};
+
+// Passes the reports on to the real reporter and says when a leg's reports are
+// written (after the flight log), so that --exit-after-report can end the run.
+class ReportWatch final : public LegReporter {
+ public:
+  // Forwards to `inner` (outlives this); `onReported` runs after each flight log.
+  explicit ReportWatch(LegReporter& inner, std::function<void()> onReported = {})
+      : m_inner(inner), m_onReported(std::move(onReported)) {}
+
+  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override { return m_inner.BuildSummaryImage(leg); }
+  std::filesystem::path WriteFlightLog(const LegRecord& leg) override;
+
+  // Sets what runs after each flight log.
+  void SetOnReported(std::function<void()> onReported) { m_onReported = std::move(onReported); }
+
+  // How many legs were reported in this run.
+  int ReportsWritten() const { return m_reports; }
+
+ private:
+  LegReporter& m_inner;
+  std::function<void()> m_onReported;
+  int m_reports = 0;
+};
+
+}  // namespace quilvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace quilvane {
+
+// The program's command line, for unattended runs (tests, demos).
+struct ProgramOptions {
+  std::filesystem::path folder;  // --folder DIR: the application folder; empty for the default one
+  bool autoBaton = false;        // --auto-baton: press BEGIN and END by itself, answer modal moments by default
+  bool exitAfterReport = false;  // --exit-after-report: quit once the leg's reports are written
+  bool help = false;             // --help: print the usage text and stop
+  bool version = false;          // --version: print the version and stop
+};
+
+// How a command line was taken.
+enum class OptionsOutcome {
+  kRun,      // run the program with the options
+  kHelp,     // print the usage text, exit 0
+  kVersion,  // print the version, exit 0
+  kMistake,  // print the problem and the usage hint, exit 2
+};
+
+// Reads the arguments (without the program name). The window system's own options
+// ("-platform offscreen", "-display :1", ...) pass through untouched; anything else
+// that is not ours is a mistake, described in `problem`.
+OptionsOutcome ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& options, std::string& problem);
+
+// The --help text.
+std::string ProgramUsageText();
+
+// The exit code of a command-line mistake.
+inline constexpr int kExitCommandLineMistake = 2;
+
+}  // namespace quilvane

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frm_main.h"
+#include "app/session.h"
+#include "sim/aircraft_state.h"
+#include "sim/offset_space.h"
+#include "sim/publisher.h"
+#include "sim/request_processor.h"
+#include "simlink/in_process_transport.h"
+#include "support/fake_user_interface.h"
+#include "util/clock.h"
+
+namespace quilvane::testing {
+
+// The one application object of this test program, made on first use.
+QApplication& TestApplication();
+
+// Reports that only count the legs they were given.
+class CountingReporter final : public LegReporter {
+ public:
+  std::filesystem::path BuildSummaryImage(const LegRecord& /*leg*/) override { return {}; }
+  std::filesystem::path WriteFlightLog(const LegRecord& leg) override {
+    legs.push_back(leg);
+    return {};
+  }
+  std::vector<LegRecord> legs;
+};
+
+// The real main window over a whole Session, linked in process to a stand-in
+// simulator, on a manual clock, offscreen. A test moves `aircraft` and calls Tick(),
+// which runs Timer1's handler as the timer would.
+class MainWindowFixture : public ::testing::Test {
+ protected:
+  MainWindowFixture();
+  ~MainWindowFixture() override;
+
+  // Builds the session and the window with `reduceNoFocus`, shows it and lets it connect.
+  void OpenWindow(int reduceNoFocus = 0);
+
+  // Moves both clocks on, publishes the aircraft and fires Timer1 once.
+  void Tick(double seconds = 1.0);
+
+  // Ticks until `state` or `maxTicks`; true when reached.
+  bool TickUntil(std::int16_t state, int maxTicks = 20);
+
+  // Clicks a button as the pilot would.
+  void Click(const char* name);
+
+  // Finds a control by its object name; fails the test when it is missing.
+  template <typename T>
+  T* Find(const QString& name) {
+    T* widget = m_window->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+  }
+
+  // The caption of a button, and whether a control shows in the window.
+  std::string Caption(const char* button);
+  bool Shows(const char* name);
+
+  // The background colour a lamp paints, as a Windows colour value.
+  std::uint32_t LampColor(const QString& name);
+
+  // The lines of today's system log, without their time stamps.
+  std::vector<std::string> SystemLogLines() const;
+
+  std::filesystem::path m_folder;
+  ManualClock* m_clock = nullptr;  // owned by the session
+  sim::AircraftState aircraft;
+  sim::OffsetSpace m_space;
+  std::unique_ptr<sim::RequestProcessor> m_processor;
+  FakeUserInterface m_ui;
+  CountingReporter m_reporter;
+  std::unique_ptr<Session> m_session;
+  std::unique_ptr<frmMain> m_window;
+};
+
+}  // namespace quilvane::testing
