@@ -92,7 +92,8 @@ void RemoveStaleFolders(const fs::path& temp) {
   }
 }
 
-// Reads what standard input has without waiting, and runs each complete line.
+// Reads what standard input has without waiting, and runs each complete line. A
+// line longer than any command is dropped whole, never cut into commands.
 class StdinLines {
  public:
   void Poll(sim::SimDriver& driver) {
@@ -116,16 +117,28 @@ class StdinLines {
     m_pending.append(buffer, static_cast<std::size_t>(got));
     std::size_t end = 0;
     while ((end = m_pending.find('\n')) != std::string::npos) {
-      driver.ExecuteLine(m_pending.substr(0, end));
+      if (m_dropping || end > kMaxLine) {
+        Dropped();
+      } else {
+        driver.ExecuteLine(m_pending.substr(0, end));
+      }
+      m_dropping = false;
       m_pending.erase(0, end + 1);
     }
-    if (m_pending.size() > 4096) {
+    if (m_pending.size() > kMaxLine) {
+      // The rest of this line, up to its end, goes too.
       m_pending.clear();
+      m_dropping = true;
     }
   }
 
  private:
+  static constexpr std::size_t kMaxLine = 4096;
+
+  static void Dropped() { std::printf("quilvane-sim: a line longer than %zu characters is ignored\n", kMaxLine); }
+
   bool m_open = true;
+  bool m_dropping = false;
   std::string m_pending;
 };
 

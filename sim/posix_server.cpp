@@ -71,125 +71,257 @@ bool PosixServer::Listen(const std::filesystem::path& folder, std::string_view w
     return false;
   }
   chmod(path.c_str(), 0600);
+  TakeReserve();
+  return true;
+}
+
+namespace {
+
+// A message may bring a few descriptors; room for more than the one we use keeps
+// a careless client's extras from truncating the one that counts.
+constexpr std::size_t kPassedRoom = 8;
+
+// New connections taken per pass, so a flood cannot starve the clients we have.
+constexpr int kAcceptsPerPass = 64;
+
+bool WouldBlock(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+}  // namespace
+
+void PosixServer::TakeReserve() {
+  if (m_reserveFd < 0) {
+    m_reserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  }
+}
+
+bool PosixServer::KeepNewcomer(int fd) const {
+  if (m_clients.size() >= kMaxClients || !PeerIsSameUser(fd)) {
+    return false;
+  }
+  // Every message brings a descriptor: keep a client only while one more still fits.
+  const int spare = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (spare < 0) {
+    return false;
+  }
+  close(spare);
   return true;
 }
 
 void PosixServer::Accept() {
-  while (true) {
-    const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-      return;
-    }
-    if (!PeerIsSameUser(fd)) {
-      close(fd);
+  for (int taken = 0; taken < kAcceptsPerPass; ++taken) {
+    const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd >= 0) {
+      if (!KeepNewcomer(fd)) {
+        close(fd);
+        continue;
+      }
+      m_clients.push_back(Client{});
+      m_clients.back().fd = fd;
       continue;
     }
-    m_clients.push_back(Client{fd, {}, nullptr, 0});
+    if (errno == EINTR || errno == ECONNABORTED) {
+      continue;
+    }
+    if (errno == EMFILE || errno == ENFILE) {
+      // Out of descriptors the listener stays readable. Free the one we kept,
+      // take the waiting newcomer and turn it away, so that it learns at once
+      // and we do not spin on it.
+      if (m_reserveFd >= 0) {
+        close(m_reserveFd);
+        m_reserveFd = -1;
+        const int turned = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (turned >= 0) {
+          close(turned);
+        }
+        TakeReserve();
+        if (m_reserveFd >= 0) {
+          continue;
+        }
+      }
+      // Not even that: leave the listener alone until the next pass.
+      m_listenerPaused = true;
+    }
+    return;
   }
 }
 
-bool PosixServer::MapBuffer(Client& client, const std::string& name) {
-  if (client.view != nullptr && client.mappingName == name) {
-    return true;
+bool PosixServer::Receive(Client& client, const Handler& handler) {
+  if (client.answerLeft > 0) {
+    return FlushAnswer(client);
   }
-  Unmap(client);
-  const int fd = shm_open(SharedMemoryName(name).c_str(), O_RDWR | O_CLOEXEC, 0);
-  if (fd < 0) {
-    return false;
+  // A few messages per pass at most: a chatty client does not starve the others.
+  for (int round = 0; round < 8; ++round) {
+    const std::size_t wanted =
+        client.frameUsed < 4 ? 4 - client.frameUsed : 4 + LoadU32(client.frame.data()) - client.frameUsed;
+    iovec part{client.frame.data() + client.frameUsed, wanted};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kPassedRoom)];
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t got = recvmsg(client.fd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    if (got < 0) {
+      return WouldBlock(errno);
+    }
+    if ((message.msg_flags & MSG_CTRUNC) != 0) {
+      client.lostDescriptor = true;
+    }
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+      if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) {
+        continue;
+      }
+      const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+      for (std::size_t i = 0; i < count; ++i) {
+        int passed = -1;
+        std::memcpy(&passed, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
+        if (client.bufferFd < 0) {
+          client.bufferFd = passed;
+        } else {
+          close(passed);
+        }
+      }
+    }
+    if (got == 0) {
+      return false;
+    }
+    client.frameUsed += static_cast<std::size_t>(got);
+    if (client.frameUsed < 4) {
+      continue;
+    }
+    const std::uint32_t length = LoadU32(client.frame.data());
+    if (length == 0 || length > kMaxMappingNameLength) {
+      return false;
+    }
+    if (client.frameUsed < 4 + length) {
+      continue;
+    }
+    if (!Answer(client, handler)) {
+      return false;
+    }
+    if (client.answerLeft > 0) {
+      // Not a word more from it until it has taken this answer.
+      return true;
+    }
   }
-  struct stat info {};
-  // Only a buffer of the agreed size, owned by the same user, is served.
-  if (fstat(fd, &info) != 0 || info.st_uid != geteuid() ||
-      static_cast<std::size_t>(info.st_size) < kRequestBufferSize) {
-    close(fd);
-    return false;
-  }
-  void* view = mmap(nullptr, kRequestBufferSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  close(fd);
-  if (view == MAP_FAILED) {
-    return false;
-  }
-  client.view = static_cast<std::uint8_t*>(view);
-  client.size = kRequestBufferSize;
-  client.mappingName = name;
   return true;
 }
 
-void PosixServer::Unmap(Client& client) {
-  if (client.view != nullptr) {
-    munmap(client.view, client.size);
+bool PosixServer::Answer(Client& client, const Handler& handler) {
+  const std::string_view name(reinterpret_cast<const char*>(client.frame.data() + 4), client.frameUsed - 4);
+  std::uintptr_t reply = 0;
+  if (!m_silent && !client.lostDescriptor && client.bufferFd >= 0 && IsValidMappingName(name)) {
+    reply = ServeBuffer(client, handler);
   }
-  client.view = nullptr;
-  client.size = 0;
-  client.mappingName.clear();
-}
-
-bool PosixServer::Serve(Client& client, const Handler& handler) {
-  std::uint8_t header[4];
-  if (ReadExact(client.fd, header, sizeof header, 1000) != 1) {
-    return false;
+  if (client.bufferFd >= 0) {
+    close(client.bufferFd);
+    client.bufferFd = -1;
   }
-  const std::uint32_t length = LoadU32(header);
-  if (length == 0 || length > kMaxMappingNameLength) {
-    return false;
-  }
-  std::string name(length, '\0');
-  if (ReadExact(client.fd, name.data(), length, 1000) != 1) {
-    return false;
-  }
+  client.lostDescriptor = false;
+  client.frameUsed = 0;
   if (m_silent) {
     return true;
   }
-  std::uintptr_t reply = 0;
-  if (IsValidMappingName(name) && MapBuffer(client, name)) {
-    reply = handler({client.view, client.size});
+  StoreU32(client.answer.data(), static_cast<std::uint32_t>(reply));
+  client.answerLeft = client.answer.size();
+  return FlushAnswer(client);
+}
+
+std::uintptr_t PosixServer::ServeBuffer(Client& client, const Handler& handler) {
+  // Only a buffer nobody can resize is served, and only a private copy of it is
+  // walked: the client may change its buffer at any moment, but what is checked
+  // is what is applied.
+  if (!IsSealedBuffer(client.bufferFd, kRequestBufferSize)) {
+    return 0;
   }
-  std::uint8_t answer[4];
-  StoreU32(answer, static_cast<std::uint32_t>(reply));
-  return WriteAll(client.fd, answer, sizeof answer);
+  m_copy.resize(kRequestBufferSize);
+  const auto size = static_cast<ssize_t>(kRequestBufferSize);
+  if (pread(client.bufferFd, m_copy.data(), kRequestBufferSize, 0) != size) {
+    return 0;
+  }
+  const std::uintptr_t reply = handler({m_copy.data(), m_copy.size()});
+  if (pwrite(client.bufferFd, m_copy.data(), kRequestBufferSize, 0) != size) {
+    return 0;
+  }
+  return reply;
+}
+
+bool PosixServer::FlushAnswer(Client& client) {
+  while (client.answerLeft > 0) {
+    const std::size_t done = client.answer.size() - client.answerLeft;
+    const ssize_t sent = send(client.fd, client.answer.data() + done, client.answerLeft, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent < 0) {
+      // A client that does not read keeps its answer here, and waits.
+      return WouldBlock(errno);
+    }
+    client.answerLeft -= static_cast<std::size_t>(sent);
+  }
+  return true;
+}
+
+void PosixServer::Drop(Client& client) {
+  if (client.bufferFd >= 0) {
+    close(client.bufferFd);
+    client.bufferFd = -1;
+  }
+  if (client.fd >= 0) {
+    close(client.fd);
+    client.fd = -1;
+  }
 }
 
 void PosixServer::RunOnce(int timeoutMs, const Handler& handler) {
   if (m_listener < 0) {
     return;
   }
+  TakeReserve();
+  const bool listening = !m_listenerPaused;
+  m_listenerPaused = false;
   std::vector<pollfd> fds;
-  fds.push_back({m_listener, POLLIN, 0});
+  fds.reserve(m_clients.size() + 1);
+  fds.push_back({m_listener, static_cast<short>(listening ? POLLIN : 0), 0});
   for (const Client& client : m_clients) {
-    fds.push_back({client.fd, POLLIN, 0});
+    fds.push_back({client.fd, static_cast<short>(client.answerLeft > 0 ? POLLOUT : POLLIN), 0});
   }
   if (poll(fds.data(), fds.size(), timeoutMs) <= 0) {
     return;
   }
   std::vector<Client> kept;
+  kept.reserve(m_clients.size());
   for (std::size_t i = 0; i < m_clients.size(); ++i) {
     Client& client = m_clients[i];
     const short events = fds[i + 1].revents;
     bool alive = true;
-    if ((events & POLLIN) != 0) {
-      alive = Serve(client, handler);
-    } else if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    if ((events & POLLOUT) != 0) {
+      alive = FlushAnswer(client);
+    } else if ((events & (POLLIN | POLLHUP)) != 0) {
+      alive = Receive(client, handler);
+    } else if ((events & (POLLERR | POLLNVAL)) != 0) {
       alive = false;
     }
     if (alive) {
       kept.push_back(client);
     } else {
-      Unmap(client);
-      close(client.fd);
+      Drop(client);
     }
   }
   m_clients = std::move(kept);
-  if ((fds[0].revents & POLLIN) != 0) {
+  if (listening && (fds[0].revents & POLLIN) != 0) {
     Accept();
   }
 }
 
 void PosixServer::Stop() {
   for (Client& client : m_clients) {
-    Unmap(client);
-    close(client.fd);
+    Drop(client);
   }
   m_clients.clear();
+  if (m_reserveFd >= 0) {
+    close(m_reserveFd);
+    m_reserveFd = -1;
+  }
   if (m_listener >= 0) {
     close(m_listener);
     m_listener = -1;

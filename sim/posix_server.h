@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -8,15 +9,23 @@
 #include <string_view>
 #include <vector>
 
+#include "simlink/link_names.h"
+
 namespace quilvane::sim {
 
 // The server end of the POSIX link: listens on the window class's socket in the
-// runtime folder, and for every message maps the named buffer, hands it to the
-// request handler and answers with the handler's reply value.
+// runtime folder, and for every message copies the buffer that came with it,
+// hands the private copy to the request handler, writes the result back and
+// answers with the handler's reply value. No client can hold it up: sockets never
+// block, a message may arrive in pieces, and a client that does not read its
+// answers is simply not read from until it does.
 class PosixServer {
  public:
   // Processes one buffer in place and returns the reply value.
   using Handler = std::function<std::uintptr_t(std::span<std::uint8_t>)>;
+
+  // At most this many clients at once; later ones are turned away.
+  static constexpr std::size_t kMaxClients = 32;
 
   PosixServer() = default;
   ~PosixServer();
@@ -28,7 +37,7 @@ class PosixServer {
   // false with a reason when that is not possible.
   bool Listen(const std::filesystem::path& folder, std::string_view windowClass, std::string& problem);
 
-  // Waits up to `timeoutMs` for clients and serves every message that arrives.
+  // Waits up to `timeoutMs` for clients and serves every message that has arrived.
   void RunOnce(int timeoutMs, const Handler& handler);
 
   // While true, messages are read but not answered (a simulator that hangs).
@@ -41,22 +50,32 @@ class PosixServer {
   std::size_t ClientCount() const { return m_clients.size(); }
 
  private:
-  // One connected client with the buffer it used last, kept mapped.
+  // One connected client: the message it is sending and the answer it has not taken yet.
   struct Client {
     int fd = -1;
-    std::string mappingName;
-    std::uint8_t* view = nullptr;
-    std::size_t size = 0;
+    std::array<std::uint8_t, 4 + kMaxMappingNameLength> frame{};
+    std::size_t frameUsed = 0;
+    int bufferFd = -1;            // the descriptor that came with this message
+    bool lostDescriptor = false;  // one came but did not fit (out of descriptors)
+    std::array<std::uint8_t, 4> answer{};
+    std::size_t answerLeft = 0;
   };
 
   void Accept();
-  bool Serve(Client& client, const Handler& handler);
-  static bool MapBuffer(Client& client, const std::string& name);
-  static void Unmap(Client& client);
+  bool KeepNewcomer(int fd) const;
+  bool Receive(Client& client, const Handler& handler);
+  bool Answer(Client& client, const Handler& handler);
+  std::uintptr_t ServeBuffer(Client& client, const Handler& handler);
+  static bool FlushAnswer(Client& client);
+  static void Drop(Client& client);
+  void TakeReserve();
 
   int m_listener = -1;
+  int m_reserveFd = -1;  // kept open to free when out of descriptors
+  bool m_listenerPaused = false;
   std::filesystem::path m_socketPath;
   std::vector<Client> m_clients;
+  std::vector<std::uint8_t> m_copy;  // the private copy a buffer is processed in
   bool m_silent = false;
 };
 

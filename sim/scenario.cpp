@@ -156,15 +156,22 @@ bool ParseClock(const Words& words, Scenario& scenario, std::string& problem) {
   if (!hasSeconds) {
     timeSeconds *= 60;
   }
+  const auto noSuchDate = [&] {
+    problem = "no such date or time: " + std::string(words[1]) + " " + std::string(words[2]);
+    return false;
+  };
+  // The plain ranges first; the calendar then tells whether the day exists in its month.
+  if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || timeSeconds >= 86400) {
+    return noSuchDate();
+  }
   CalendarFields fields;
   fields.year = year;
   fields.month = month;
   fields.day = day;
   const DayCount midnight = DayCountFromFields(fields);
   const CalendarFields check = FieldsFromDayCount(midnight);
-  if (year < 1900 || year > 9999 || check.month != month || check.day != day || timeSeconds >= 86400) {
-    problem = "no such date or time: " + std::string(words[1]) + " " + std::string(words[2]);
-    return false;
+  if (check.month != month || check.day != day) {
+    return noSuchDate();
   }
   scenario.setup.localTime = midnight + timeSeconds / 86400.0;
   scenario.hasClock = true;

@@ -11,22 +11,99 @@ namespace {
 // Scenario files are small; a larger file is a mistake.
 constexpr std::uintmax_t kMaxScenarioBytes = 1024 * 1024;
 
+// Reads a scenario file, or says in plain words why not. Only a regular file is
+// opened: a pipe or a device would hold the program up, and a folder is a slip.
+bool ReadScenarioFile(const std::filesystem::path& file, std::string& text, std::string& problem) {
+  const std::string name = "cannot read the scenario " + file.string() + ": ";
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (error || !std::filesystem::exists(status)) {
+    problem = name + "no such file";
+    return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    problem = name + "it is a folder";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    problem = name + "not a regular file";
+    return false;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > kMaxScenarioBytes) {
+    problem = name + "larger than 1 MiB";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (error || !in) {
+    problem = name + "no permission to read it";
+    return false;
+  }
+  // At most one byte past the limit, in case the file grew since we looked.
+  text.assign(kMaxScenarioBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) {
+    problem = name + "read error";
+    return false;
+  }
+  if (text.size() > kMaxScenarioBytes) {
+    problem = name + "larger than 1 MiB";
+    return false;
+  }
+  if (text.empty()) {
+    problem = "the scenario " + file.string() + " is empty";
+    return false;
+  }
+  return true;
+}
+
+// The message with every control character (escape sequences, NUL, the C1 range)
+// written as \xNN, so a scenario's bytes never reach the terminal as commands.
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      const auto shown = c1 ? static_cast<unsigned char>(text[++i]) : byte;
+      out += "\\x";
+      out += kHex[shown >> 4];
+      out += kHex[shown & 0xF];
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+bool LoadScenarioText(const SimOptions& options, const std::vector<std::filesystem::path>& airportLists,
+                      Scenario& scenario, std::string& problem);
+
 }  // namespace
 
 bool LoadScenario(const SimOptions& options, const std::vector<std::filesystem::path>& airportLists, Scenario& scenario,
                   std::string& problem) {
+  const bool loaded = LoadScenarioText(options, airportLists, scenario, problem);
+  if (!loaded) {
+    problem = Printable(problem);
+  }
+  return loaded;
+}
+
+namespace {
+
+bool LoadScenarioText(const SimOptions& options, const std::vector<std::filesystem::path>& airportLists,
+                      Scenario& scenario, std::string& problem) {
   std::string text(DefaultScenarioText());
   std::string name = "(built-in scenario)";
   if (!options.scenarioFile.empty()) {
     name = options.scenarioFile.string();
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(options.scenarioFile, error);
-    std::ifstream in(options.scenarioFile, std::ios::binary);
-    if (error || size > kMaxScenarioBytes || !in) {
-      problem = "cannot read the scenario " + name;
+    if (!ReadScenarioFile(options.scenarioFile, text, problem)) {
       return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   // The airport list is read only when the scenario names an airport.
   AirportLookup airports;
@@ -50,7 +127,8 @@ bool LoadScenario(const SimOptions& options, const std::vector<std::filesystem::
   };
   ScenarioError error;
   if (!ParseScenario(text, find, scenario, error)) {
-    problem = name + ":" + std::to_string(error.line) + ": " + error.message;
+    // Line 0 is the file as a whole (no route, weights that do not add up).
+    problem = name + (error.line > 0 ? ":" + std::to_string(error.line) : std::string()) + ": " + error.message;
     if (!airportProblem.empty()) {
       problem += " (" + airportProblem + ")";
     }
@@ -58,6 +136,8 @@ bool LoadScenario(const SimOptions& options, const std::vector<std::filesystem::
   }
   return true;
 }
+
+}  // namespace
 
 void ApplySimOptions(const SimOptions& options, const Clock& pcClock, Scenario& scenario) {
   if (!scenario.hasClock) {

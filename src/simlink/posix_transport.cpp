@@ -1,6 +1,5 @@
 #include "simlink/posix_transport.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -26,7 +25,9 @@ int ConnectTo(const std::filesystem::path& socketPath) {
     return -1;
   }
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking: a server whose queue of new connections is full refuses at once
+  // instead of holding us in connect(); every later wait has its own time-out.
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     return -1;
   }
@@ -96,17 +97,14 @@ MappingCreate PosixTransport::CreateMapping(const std::string& name, std::size_t
   if (!IsValidMappingName(name) || size == 0) {
     return MappingCreate::Failed;
   }
-  // Created exclusively: an object left under our name is not ours to reuse.
-  const int fd = shm_open(SharedMemoryName(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // An anonymous buffer: no other process finds it by name, none can shrink it
+  // under our view, and nothing is left behind when we are killed.
+  const int fd = CreateSealedBuffer(name, size);
   if (fd < 0) {
-    return errno == EEXIST ? MappingCreate::AlreadyExists : MappingCreate::Failed;
-  }
-  m_memoryFd = fd;
-  m_createdMemory = true;
-  m_name = name;
-  if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
     return MappingCreate::Failed;
   }
+  m_memoryFd = fd;
+  m_name = name;
   m_size = size;
   return MappingCreate::Created;
 }
@@ -133,8 +131,12 @@ SendOutcome PosixTransport::Send(int timeoutMs) {
   const auto length = static_cast<std::uint32_t>(m_name.size());
   StoreU32(frame, length);
   std::memcpy(frame + 4, m_name.data(), m_name.size());
-  if (!WriteAll(m_socket, frame, 4 + m_name.size())) {
-    outcome.lastError = static_cast<std::uint32_t>(errno != 0 ? errno : EPIPE);
+  // The buffer travels with every message, so the server never keeps or opens one
+  // by name, and a reconnect needs nothing special.
+  errno = 0;
+  const int written = WriteAll(m_socket, frame, 4 + m_name.size(), timeoutMs, m_memoryFd);
+  if (written <= 0) {
+    outcome.lastError = written == 0 ? 0U : static_cast<std::uint32_t>(errno != 0 ? errno : EPIPE);
     Disconnect();
     return outcome;
   }
@@ -160,10 +162,6 @@ void PosixTransport::Close() {
   if (m_memoryFd >= 0) {
     close(m_memoryFd);
     m_memoryFd = -1;
-  }
-  if (m_createdMemory) {
-    shm_unlink(SharedMemoryName(m_name).c_str());
-    m_createdMemory = false;
   }
   m_size = 0;
   m_name.clear();

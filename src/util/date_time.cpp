@@ -85,15 +85,18 @@ std::size_t RunLength(std::string_view pattern, std::size_t pos) {
 }  // namespace
 
 DayCount DayCountFromFields(const CalendarFields& f) {
-  // Carry months into years first so that the civil-date arithmetic sees 1..12.
-  std::int64_t monthIndex = static_cast<std::int64_t>(f.year) * 12 + (f.month - 1);
+  // Every field is widened before any arithmetic: a scenario may write day
+  // -2147483648 or year 2147483647, and the carries must not overflow on the way.
+  const std::int64_t monthIndex = static_cast<std::int64_t>(f.year) * 12 + (static_cast<std::int64_t>(f.month) - 1);
   const std::int64_t year = monthIndex >= 0 ? monthIndex / 12 : -((-monthIndex + 11) / 12);
   const auto month = static_cast<unsigned>(monthIndex - year * 12 + 1);
-  const std::int64_t days = DaysFromCivil(year, month, 1) + (f.day - 1) - kEpochOffsetDays;
+  const std::int64_t days = DaysFromCivil(year, month, 1) + (static_cast<std::int64_t>(f.day) - 1) - kEpochOffsetDays;
   const std::int64_t ms = ((static_cast<std::int64_t>(f.hour) * 60 + f.minute) * 60 + f.second) * 1000 + f.millisecond;
-  const std::int64_t totalMs = days * kMsPerDay + ms;
-  const std::int64_t dayNumber = totalMs >= 0 ? totalMs / kMsPerDay : -((-totalMs + kMsPerDay - 1) / kMsPerDay);
-  const std::int64_t msOfDay = totalMs - dayNumber * kMsPerDay;
+  // Whole days and the rest are carried apart: days times milliseconds per day
+  // would not fit 64 bits for the largest years.
+  const std::int64_t carriedDays = ms >= 0 ? ms / kMsPerDay : -((-ms + kMsPerDay - 1) / kMsPerDay);
+  const std::int64_t dayNumber = days + carriedDays;
+  const std::int64_t msOfDay = ms - carriedDays * kMsPerDay;
   const double fraction = static_cast<double>(msOfDay) / static_cast<double>(kMsPerDay);
   // Days before the epoch keep their fraction counting forward: day -1 at 06:00 is -1.25.
   return dayNumber >= 0 ? static_cast<double>(dayNumber) + fraction : static_cast<double>(dayNumber) - fraction;

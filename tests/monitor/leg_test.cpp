@@ -156,6 +156,89 @@ TEST_F(LegTest, LandedTaxiAndLandAgain) {
   EXPECT_TRUE(m_monitor.Leg().SU_Valid);
 }
 
+// Each way of turning an en-route lamp red while rolling at the gate after landing.
+struct RedLampAtTheGate {
+  const char* what;
+  void (*apply)(sim::AircraftState&);
+};
+
+void PrintTo(const RedLampAtTheGate& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class LandedMoveTest : public LegFixture, public ::testing::WithParamInterface<RedLampAtTheGate> {};
+
+TEST_P(LandedMoveTest, MovingAgainWithARedEnRouteLampKeepsTheLegLanded) {
+  StartLegAndTakeOff();
+  Land();
+  ASSERT_EQ(m_monitor.LegState(), Landed);
+  ASSERT_TRUE(m_monitor.Leg().SU_Valid);
+  GetParam().apply(aircraft);
+  aircraft.groundSpeedKnots = 15;
+  for (int i = 0; i < 3; ++i) {
+    Tick();
+    EXPECT_EQ(m_monitor.LegState(), Landed) << "the leg only goes on with every en-route lamp green";
+  }
+  // The landing stands as it was recorded: valid.
+  EXPECT_TRUE(m_monitor.Leg().SU_Valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RedLamps, LandedMoveTest,
+    ::testing::Values(RedLampAtTheGate{"Slew", [](sim::AircraftState& a) { a.slew = true; }},
+                      RedLampAtTheGate{"RateTwo", [](sim::AircraftState& a) { a.simRate = 2; }},
+                      RedLampAtTheGate{"RefuelledAtTheGate", [](sim::AircraftState& a) { a.totalWeightPounds += 200; }},
+                      RedLampAtTheGate{"AnotherAircraft",
+                                       [](sim::AircraftState& a) {
+                                         a.title = "Boeing 737-400";
+                                         a.counter += 1;
+                                       }}),
+    [](const ::testing::TestParamInfo<RedLampAtTheGate>& info) { return std::string(info.param.what); });
+
+TEST_F(LegTest, ASecondLegCarriesOnlyItsOwnMaxima) {
+  // The first leg: high and fast.
+  StartLegAndTakeOff();
+  aircraft.groundSpeedKnots = 220;
+  aircraft.indicatedKnots = 180;
+  aircraft.altitudeFeet = 3000;
+  aircraft.latitude -= 0.01;
+  Tick();
+  Land();
+  ASSERT_EQ(m_monitor.LegState(), Landed);
+  EXPECT_NEAR(m_monitor.Leg().ER_MaxGS, 220, 1e-3);
+  Tick();
+  m_monitor.cmdStart_Click();
+  ASSERT_EQ(m_monitor.LegState(), Dropped);
+  m_monitor.cmdAbort_Click();  // RESET
+  ASSERT_EQ(m_monitor.LegState(), Waiting);
+
+  // The second leg with the same monitor: low and slow.
+  aircraft.groundSpeedKnots = 0;
+  aircraft.indicatedKnots = 0;
+  Tick();
+  m_monitor.cmdStart_Click();
+  ASSERT_EQ(m_monitor.LegState(), Ready);
+  aircraft.groundSpeedKnots = 5.00002;
+  Tick();
+  ASSERT_EQ(m_monitor.LegState(), EnRoute);
+  aircraft.onGround = false;
+  aircraft.groundSpeedKnots = 95;
+  aircraft.indicatedKnots = 90;
+  aircraft.altitudeFeet = 1800;
+  aircraft.verticalFeetPerMinute = 500;
+  aircraft.latitude -= 0.01;
+  Tick();
+  Land();
+  ASSERT_EQ(m_monitor.LegState(), Landed);
+  Tick();
+  m_monitor.cmdStart_Click();
+  ASSERT_EQ(m_reporter.flightLogs.size(), 2u);
+  const LegRecord& second = m_reporter.flightLogs[1];
+  EXPECT_NEAR(second.ER_MaxGS, 95, 1e-3);
+  EXPECT_NEAR(second.ER_MaxIAS, 90, 1e-3);
+  EXPECT_NEAR(second.ER_MaxAlt, 1800, 1);
+}
+
 class AbortTest : public LegFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(AbortTest, AbortEndsTheLegAfterYes) {

@@ -49,6 +49,10 @@ TEST_F(RuleChecksTest, JumpCheckCases) {
       {"after ten minutes at 450 kt, climbing 3000 ft", 600, 0.3, 0, 450, 3000, 500, false},
       {"two minutes, 4000 ft down at 2500 ft/min", 120, 0.3, 0, 450, -4000, -2500, false},
       {"two minutes, 5000 ft up at 500 ft/min", 120, 0.3, 0, 450, 5000, 500, true},
+      // A fast descent is measured by its own rate, not the 1000 ft/min floor.
+      {"two minutes, 9000 ft down at 3000 ft/min", 120, 0.3, 0, 450, -9000, -3000, false},
+      {"two minutes, 13000 ft down at 3000 ft/min", 120, 0.3, 0, 450, -13000, -3000, true},
+      {"two minutes, 9000 ft up at 3000 ft/min", 120, 0.3, 0, 450, 9000, 3000, false},
   };
   for (const Case& c : cases) {
     SimSample s = Moving(c.seconds < 0 ? 0 : c.seconds);

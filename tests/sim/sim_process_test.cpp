@@ -219,9 +219,13 @@ TEST_F(SimProcessTest, FliesTheScenarioOverTheLinkAndTakesCommandsOnStandardInpu
       NativePathFromSimulator(ParentFolder(second.installFolder + second.aircraftPath) + "\\AIRCRAFT.CFG");
   EXPECT_EQ(ReadIniString(Utf8FromPath(aircraftConfig), "Reference Speeds", "max_indicated_speed", ""), "263");
 
+  // An overlong line is dropped whole: its tail never runs as a command of its own.
+  sim.Type(std::string(5000, 'x') + "crash");
+  sim.Type(std::string(3000, 'x') + "\n" + std::string(3000, 'y') + "crash");
   sim.Type("slew on");
   RawSample s;
   EXPECT_TRUE(WaitFor([&] { return ReadAll(client, s) && s.slew; }));
+  EXPECT_FALSE(s.crashed);
   sim.Type("rate 2");
   EXPECT_TRUE(WaitFor([&] { return ReadAll(client, s) && s.rateRaw == 512; }));
   sim.Type("change Piper J-3 Cub");

@@ -1,16 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
+#include "sim_process.h"
 #include "simlink/clock_sync.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/posix_link.h"
@@ -19,68 +16,8 @@
 #include "util/clock.h"
 #include "util/date_time.h"
 
-extern char** environ;
-
 namespace quilvane {
 namespace {
-
-// Runs the quilvane-sim program in a private runtime folder for one test.
-class SimProcess {
- public:
-  explicit SimProcess(std::filesystem::path folder) : m_folder(std::move(folder)) {}
-  ~SimProcess() { Kill(SIGTERM); }
-
-  bool Start(const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {QUILVANE_SIM_PATH, "--runtime-dir", m_folder.string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-      argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    // Not our stderr: an orphaned simulator must not hold the test runner's pipe open.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-      m_pid = -1;
-      return false;
-    }
-    // Ready once its socket answers; a loaded machine may take a while to start it.
-    for (int i = 0; i < 1000; ++i) {
-      PosixTransport probe(m_folder);
-      if (probe.FindServer() != ServerFind::None) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
-  // Ends the program with `signal`, and for good if it has not ended five seconds later.
-  void Kill(int signal) {
-    if (m_pid <= 0) {
-      return;
-    }
-    kill(m_pid, signal);
-    int status = 0;
-    for (int i = 0; i < 500 && waitpid(m_pid, &status, WNOHANG) == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (waitpid(m_pid, &status, WNOHANG) == 0) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, &status, 0);
-    }
-    m_pid = -1;
-  }
-
- private:
-  std::filesystem::path m_folder;
-  pid_t m_pid = -1;
-};
 
 class PosixLinkTest : public ::testing::Test {
  protected:
@@ -161,21 +98,29 @@ TEST_F(PosixLinkTest, FallbackClassAndVersionRefusal) {
   EXPECT_EQ(result, kFsuipcWrongServer);
 }
 
-TEST_F(PosixLinkTest, AStaleBufferOfOurNameGivesCode5) {
+TEST_F(PosixLinkTest, TheBufferHasNoNameOthersCanOpenAndCannotBeResized) {
   SimProcess sim(m_folder);
   ASSERT_TRUE(sim.Start());
+  // An object left under the buffer's name by a killed program of old no longer
+  // matters: the buffer is anonymous and travels with the message.
   char name[64];
   std::snprintf(name, sizeof name, "/FSASMLIB:IPC:%X:1", static_cast<unsigned>(getpid()));
-  const int fd = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
-  ASSERT_GE(fd, 0);
+  const int stale = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(stale, 0);
   PosixTransport transport(m_folder);
   FsuipcClient client(transport);
   std::int32_t result = -1;
-  EXPECT_FALSE(client.FsuipcOpen(0, result));
-  EXPECT_EQ(result, kFsuipcMappingFailed);
-  close(fd);
+  EXPECT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
+  close(stale);
   shm_unlink(name);
-  EXPECT_TRUE(client.FsuipcOpen(0, result));
+
+  // Our own buffer is sealed: nobody holding it can shrink it under the view.
+  const int buffer = CreateSealedBuffer("FSASMLIB:IPC:1:1", kRequestBufferSize);
+  ASSERT_GE(buffer, 0);
+  EXPECT_TRUE(IsSealedBuffer(buffer, kRequestBufferSize));
+  EXPECT_NE(ftruncate(buffer, 0), 0);
+  EXPECT_NE(ftruncate(buffer, 2 * kRequestBufferSize), 0);
+  close(buffer);
 }
 
 TEST_F(PosixLinkTest, AFolderOpenToOthersIsNeverUsed) {

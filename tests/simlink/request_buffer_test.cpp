@@ -79,5 +79,34 @@ TEST(WalkRequests, StopsAtTheEndMarkerAndNeverLeavesTheBuffer) {
   EXPECT_EQ(WalkRequests({}, [](const RequestRecord&) { return true; }), WalkEnd::PastBuffer);
 }
 
+TEST(WalkRequests, AHeaderRunningPastTheEndIsNeverRead) {
+  // A buffer that ends 4 to 15 bytes into a record's header; the bytes behind it
+  // (inside the same array, so a faulty walk reads them harmlessly) look like an
+  // end marker and a zero count, which a walk past the end would take.
+  struct Case {
+    const char* name;
+    std::uint32_t id;
+    std::size_t headerBytesLeft;
+  };
+  const Case cases[] = {
+      {"read with 12 of 16 header bytes", kRecordRead, 12},   {"read with 8 of 16 header bytes", kRecordRead, 8},
+      {"read with 15 of 16 header bytes", kRecordRead, 15},   {"write with 8 of 12 header bytes", kRecordWrite, 8},
+      {"write with 11 of 12 header bytes", kRecordWrite, 11},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> memory(128, 0);
+    RequestWriter writer(memory);
+    const std::uint8_t data[8] = {};
+    ASSERT_TRUE(writer.QueueWrite(0x0200, 8, data));
+    const std::size_t at = writer.UsedBytes();
+    StoreU32(&memory[at], c.id);
+    StoreU32(&memory[at + 4], 0x0300);
+    const std::span<std::uint8_t> buffer(memory.data(), at + c.headerBytesLeft);
+    int visited = 0;
+    EXPECT_EQ(WalkRequests(buffer, [&](const RequestRecord&) { return ++visited > 0; }), WalkEnd::PastBuffer) << c.name;
+    EXPECT_EQ(visited, 1) << c.name << ": only the whole first record is handed on";
+  }
+}
+
 }  // namespace
 }  // namespace quilvane

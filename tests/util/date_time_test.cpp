@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace quilvane {
 namespace {
@@ -49,6 +50,24 @@ TEST(DateTime, FieldsCarryOver) {
   EXPECT_DOUBLE_EQ(DayCountFromFields(Fields(2004, 13, 1)), DayCountFromFields(Fields(2005, 1, 1)));
   EXPECT_DOUBLE_EQ(DayCountFromFields(Fields(2004, 3, 0)), DayCountFromFields(Fields(2004, 2, 29)));
   EXPECT_NEAR(DayCountFromFields(Fields(2004, 1, 1, 23, 59, 60)), DayCountFromFields(Fields(2004, 1, 2)), 1e-9);
+}
+
+TEST(DateTime, ExtremeFieldsCarryWithoutOverflow) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  // Day d of December 1899 is day count d - 30, however far from the month it lies.
+  EXPECT_EQ(DayCountFromFields(Fields(1899, 12, kMin)), static_cast<double>(kMin) - 30.0);
+  EXPECT_EQ(DayCountFromFields(Fields(1899, 12, kMax)), static_cast<double>(kMax) - 30.0);
+  // Hours and seconds carry into days: 2^31 - 1 hours are 89478485 days and 7 hours.
+  EXPECT_NEAR(DayCountFromFields(Fields(1899, 12, 30, kMax)), 89478485.0 + 7.0 / 24.0, 1e-6);
+  EXPECT_NEAR(DayCountFromFields(Fields(1899, 12, 30, 0, 0, kMin)), -24856.0 - (86400.0 - 11648.0) / 86400.0, 1e-6);
+  // The largest and smallest years: 400 years are 146097 days.
+  const double lastYear = DayCountFromFields(Fields(kMax, 1, 1));
+  const double fourHundredEarlier = DayCountFromFields(Fields(kMax - 400, 1, 1));
+  EXPECT_EQ(lastYear - fourHundredEarlier, 146097.0);
+  const double firstYear = DayCountFromFields(Fields(kMin, 1, 1));
+  EXPECT_EQ(DayCountFromFields(Fields(kMin + 400, 1, 1)) - firstYear, 146097.0);
+  EXPECT_EQ(DayCountFromFields(Fields(2004, kMin, 1)), DayCountFromFields(Fields(2004 - 178956971, 4, 1)));
 }
 
 TEST(DateTime, FormatsEveryPatternTheProgramPrints) {
