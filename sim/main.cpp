@@ -96,6 +96,9 @@ void RemoveStaleFolders(const fs::path& temp) {
 // line longer than any command is dropped whole, never cut into commands.
 class StdinLines {
  public:
+  // The descriptor whose input should wake the loop; -1 once standard input has ended.
+  int WakeFd() const { return m_open ? STDIN_FILENO : -1; }
+
   void Poll(sim::SimDriver& driver) {
     if (!m_open) {
       return;
@@ -255,8 +258,8 @@ int main(int argc, char** argv) {
       server.SetSilent(driver.IsSilent());
       sim::PublishState(driver.PublishedState(), space);
     }
-    // Sleeps until the next tick unless a client's request comes first.
-    server.RunOnce(sim::TickWaitMilliseconds(next - Steady::now()), handler);
+    // Sleeps until the next tick unless a client's request or a typed line comes first.
+    server.RunOnce(sim::TickWaitMilliseconds(next - Steady::now()), handler, input.WakeFd());
     input.Poll(driver);
     sim::PublishState(driver.PublishedState(), space);
     PrintMessages(driver);

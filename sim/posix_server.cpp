@@ -272,7 +272,7 @@ void PosixServer::Drop(Client& client) {
   }
 }
 
-void PosixServer::RunOnce(int timeoutMs, const Handler& handler) {
+void PosixServer::RunOnce(int timeoutMs, const Handler& handler, int wakeFd) {
   if (m_listener < 0) {
     return;
   }
@@ -280,11 +280,13 @@ void PosixServer::RunOnce(int timeoutMs, const Handler& handler) {
   const bool listening = !m_listenerPaused;
   m_listenerPaused = false;
   std::vector<pollfd> fds;
-  fds.reserve(m_clients.size() + 1);
+  fds.reserve(m_clients.size() + 2);
   fds.push_back({m_listener, static_cast<short>(listening ? POLLIN : 0), 0});
   for (const Client& client : m_clients) {
     fds.push_back({client.fd, static_cast<short>(client.answerLeft > 0 ? POLLOUT : POLLIN), 0});
   }
+  // Last, so the clients keep their places; poll() passes over a negative descriptor.
+  fds.push_back({wakeFd, POLLIN, 0});
   if (poll(fds.data(), fds.size(), timeoutMs) <= 0) {
     return;
   }

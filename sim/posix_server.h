@@ -38,7 +38,8 @@ class PosixServer {
   bool Listen(const std::filesystem::path& folder, std::string_view windowClass, std::string& problem);
 
   // Waits up to `timeoutMs` for clients and serves every message that has arrived.
-  void RunOnce(int timeoutMs, const Handler& handler);
+  // The wait also ends when `wakeFd` (when not -1) has something to read.
+  void RunOnce(int timeoutMs, const Handler& handler, int wakeFd = -1);
 
   // While true, messages are read but not answered (a simulator that hangs).
   void SetSilent(bool silent) { m_silent = silent; }
