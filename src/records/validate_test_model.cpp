@@ -49,6 +49,11 @@ bool ValidateTestModel::Matches() {
   for (std::size_t i = 0; i < kValidateValueCount; ++i) {
     *properties[i] = std::string(TrimBlanks(m_texts[i]));
   }
+  // Revisions other than 1 compute an empty ID, which an empty field would "match": the
+  // window must not tell an organiser that nothing at all is a valid ID.
+  if (m_texts[kValidateIdField].empty()) {
+    return false;
+  }
   return v.TestID(RevisionNumber(m_texts[kValidateRevisionField]), m_texts[kValidateIdField]);
 }
 

@@ -118,6 +118,10 @@ TEST(ValidateTestModel, AMismatchSaysSoWithTheCriticalIconAndClearEmptiesEveryFi
   for (std::size_t i = 0; i < kValidateFieldCount; ++i) {
     EXPECT_TRUE(model.Text(i).empty());
   }
+  // An empty form, or any form with an empty ID, never matches (revision 0 computes an empty ID).
+  EXPECT_FALSE(model.Matches());
+  model.SetText(kValidateRevisionField, "2");
+  EXPECT_FALSE(model.Matches());
   EXPECT_EQ(ValidateTestModel::RevisionNumber("99999"), 0);
   EXPECT_EQ(ValidateTestModel::RevisionNumber("abc"), 0);
 }
