@@ -27,6 +27,8 @@ QScrollBar* MakeScrollBar(QWidget* parent, const char* name, const ScrollRange& 
   bar->setRange(range.minimum, range.maximum);
   bar->setSingleStep(range.smallStep);
   bar->setPageStep(range.largeStep);
+  // Qt's scroll bars turn the arrow keys round by default; here Right means a larger value.
+  bar->setInvertedControls(false);
   bar->setMinimumWidth(220);
   return bar;
 }
