@@ -56,7 +56,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* caption) 
 QLineEdit* MakeTextBox(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
-  box->setMinimumWidth(260);
+  box->setMinimumWidth(300);
   return box;
 }
 
@@ -229,6 +229,7 @@ void frmSettings::Paint() {
   const auto paintText = [](QLineEdit* box, const std::string& text) {
     if (box->text().toStdString() != text) {
       box->setText(Text(text));
+      box->setCursorPosition(0);  // a long address shows its beginning
     }
   };
   paintText(m_txtServer, m_model.txtServer());
