@@ -59,12 +59,21 @@ AirportImportResult AirportDatabase::Import(const std::filesystem::path& path, A
   const std::function<void()> pump = m_hooks.processPendingEvents;
   std::uniform_real_distribution<double> draw(0.0, 1.0);
   AirportTable table;
+  m_progress = {};
+  bool firstLine = true;
   AirportImportResult result = ImportAirportList(path, format, table, [&] {
+    // Called before every read: the lines before it have been read and taken.
+    if (!firstLine) {
+      ++m_progress.linesRead;
+    }
+    firstLine = false;
+    m_progress.airportsRead = table.Count();
     if (draw(m_random) > kPumpThreshold && pump) {
       pump();
     }
   });
   m_importing = false;
+  m_progress.airportsRead = table.Count();
   ReplaceTable(std::move(table));
   if (result.status == AirportImportStatus::OpenFailed && showErrors && m_hooks.showMessage) {
     const std::function<void(const std::string&)> show = m_hooks.showMessage;

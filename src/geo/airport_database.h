@@ -19,6 +19,12 @@ struct AirportDatabaseHooks {
   std::function<void(const std::string&)> showMessage;  // a message box with an OK button only
 };
 
+// How far the running import has come, for a window that shows its progress.
+struct AirportImportProgress {
+  int linesRead = 0;     // lines of the list read so far
+  int airportsRead = 0;  // airports taken from them so far
+};
+
 // The airport database: the 1-based table of airports, its
 // file "airports.dat" in the data folder, the two list imports and the nearest-airport lookup
 // with its 5-second cache. Created once by the program's owner and handed down.
@@ -32,6 +38,9 @@ class AirportDatabase {
 
   // Replaces the user-interface hooks.
   void SetHooks(AirportDatabaseHooks hooks) { m_hooks = std::move(hooks); }
+
+  // The user-interface hooks now in place (a window may lend its own for one import).
+  const AirportDatabaseHooks& Hooks() const { return m_hooks; }
 
   // Seeds the draw that picks the lines on which an import lets events through (for tests).
   void SeedRandom(std::uint32_t seed) { m_random.seed(seed); }
@@ -88,6 +97,9 @@ class AirportDatabase {
   // True while an import is reading its file (the events it lets through may call back here).
   bool IsImporting() const { return m_importing; }
 
+  // How far the running import (or the last one) has come.
+  const AirportImportProgress& ImportProgress() const { return m_progress; }
+
   // The table itself, for the benchmarks and tests.
   const AirportTable& Table() const { return m_table; }
 
@@ -107,6 +119,7 @@ class AirportDatabase {
   AirportGrid m_grid;        // the lookup's index over m_table
   bool m_gridStale = false;  // airports were appended after the grid was built
   bool m_importing = false;
+  AirportImportProgress m_progress;
 
   // The lookup cache: the last hit's position, clock reading, index (0 = none) and distance.
   double m_cacheLat = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "settings/settings_form_texts.h"
 #include "util/number_format.h"
+#include "util/version.h"
 
 namespace quilvane {
 
@@ -44,6 +46,15 @@ std::string SettingsFormModel::lblJpeg() const {
 
 std::string SettingsFormModel::lblPosTime() const {
   return std::to_string(m_posTime) + " Min.";
+}
+
+std::string SettingsFormModel::lblPasswordNote() const {
+  return m_passwordPersistent ? std::string() : std::string(settings_form_texts::kPasswordForThisRun);
+}
+
+std::string SettingsFormModel::lblCopy() const {
+  return "Quilvane " + VersionText(false, m_locale) + ", flight chaperone for relay legs.\n" +
+         "Watches the leg, checks its rules and writes the flight log and summary image.";
 }
 
 void SettingsFormModel::hscSample_Change(int value) {

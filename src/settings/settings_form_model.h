@@ -3,8 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "geo/airport_database.h"
+#include "net/http_client.h"
 #include "settings/settings.h"
 #include "util/format_locale.h"
+#include "util/user_interface.h"
 
 namespace quilvane {
 
@@ -19,6 +22,15 @@ struct ScrollRange {
 inline constexpr ScrollRange kSampleRange{250, 10000, 10, 50};  // hscSample, ms
 inline constexpr ScrollRange kJpegRange{2, 255, 1, 10};         // hscJpeg
 inline constexpr ScrollRange kPosTimeRange{1, 10, 1, 1};        // hscPosTime, minutes
+
+// The monitor cycle's running totals, as the cycle-time label reads them once a second.
+struct CycleMeasure {
+  double durationSum = 0;  // seconds spent in measured cycles
+  int count = 0;           // cycles measured
+};
+
+// Where the settings window reads the monitor cycle's totals from.
+using CycleTimeSource = std::function<CycleMeasure()>;
 
 // The settings window without its widgets: the values its controls show, the texts
 // of its value labels, and what Save, Cancel and "Reset warnings" do. The Qt and the
@@ -72,6 +84,33 @@ class SettingsFormModel {
   // Sets the four warning switches in the record at once; stored by the next save.
   void cmdResetWarning_Click();
 
+  // Tells the window whether the password outlives this run (the secret store's answer).
+  void SetPasswordPersistent(bool persistent) { m_passwordPersistent = persistent; }
+
+  // The note under the password box: empty, or that the password is kept for this run only.
+  std::string lblPasswordNote() const;
+
+  // The two lines of information at the bottom of the window.
+  std::string lblCopy() const;
+
+  // The tools' and the closing buttons' state: false while an import or a login test runs,
+  // so that no second one starts and the window is not closed under it.
+  bool Busy() const { return m_busy; }
+
+  // The import's progress or result line; empty before the first import.
+  const std::string& lblImport() const { return m_importText; }
+
+  // "Import FSH airports.txt" (FsHost) and "Import TT airports.txt" (TTools): asks for the file,
+  // imports it with the busy pointer, saves the table when it holds airports or says "No
+  // airports found.". `repaint` runs whenever lblImport() changed, also in the middle of the
+  // import, where the window's events are let through.
+  void ImportAirports(AirportListFormat format, AirportDatabase& airports, UserInterface& ui,
+                      const std::function<void()>& repaint);
+
+  // "Test login": asks the tracking server about the server, user name and password as typed,
+  // and tells the result in a message box. Nothing is saved.
+  void cmdTestLogin_Click(HttpClient& http, UserInterface& ui);
+
  private:
   Settings& m_settings;
   SaveHandler m_onSave;
@@ -86,6 +125,9 @@ class SettingsFormModel {
   std::string m_username;
   std::string m_password;
   std::string m_cycleTime;
+  bool m_passwordPersistent = true;
+  bool m_busy = false;
+  std::string m_importText;
 };
 
 }  // namespace quilvane
