@@ -108,6 +108,7 @@ void frmMain::Timer1_Timer() {
 
 void frmMain::Form_Activate() {
   m_session.Connection().Form_Activate();
+  m_session.OfferLegResume();
   Paint();
 }
 

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   }
   config.locale = SystemFormatLocale();
   config.unattended = options.autoBaton;
+  config.resumeAnswer = options.resume;
   config.defaultAirportList = DefaultAirportList();
   const std::filesystem::path executable = ExecutablePath();
   config.executableName = executable.empty() ? "Quilvane" : Utf8FromPath(executable.stem());

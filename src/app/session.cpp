@@ -43,6 +43,10 @@ Session::Session(SessionConfig config, std::unique_ptr<IpcTransport> transport, 
       [this] { m_effectiveUi->ProcessPendingEvents(); },
       [this](const std::string& text) { m_effectiveUi->ShowMessage(text, kApplicationTitle, MessageIcon::None); }});
   WireSampleHooks(m_reader.Hooks(), m_errors, m_simConfig, m_airports, *m_clock, m_config.locale);
+  // --- leg journal and recording (after the sample hooks, which it wraps) ---
+  m_legContinuity = std::make_unique<LegContinuity>(m_monitor, m_reader, m_client, m_folders, *m_clock, m_logs,
+                                                    *m_effectiveUi, m_config.locale, m_config.resumeAnswer);
+  // --- end leg journal and recording ---
 }
 
 Session::~Session() = default;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geo/airport_database.h"
+#include "journal/leg_continuity.h"
 #include "monitor/auto_answer.h"
 #include "monitor/auto_baton.h"
 #include "monitor/connection_control.h"
@@ -36,6 +37,7 @@ struct SessionConfig {
   std::string executableName = "Quilvane";   // names the start and close lines of the system log
   AppDataFolderProvider appDataFolder;       // where FS9.CFG is looked for; empty: the system's
   std::filesystem::path defaultAirportList;  // a new install gets this list; empty: none
+  std::optional<bool> resumeAnswer;          // --resume yes|no: answers the resume question
 };
 
 // The leg reporter used until the real one is plugged in: it makes no summary
@@ -101,6 +103,11 @@ class Session {
   // Watches the reports, for --exit-after-report.
   ReportWatch& Reports() { return m_reportWatch; }
 
+  // --- leg journal and recording ---
+  // Once the link is open, before the first cycle: offers an unfinished leg to the pilot.
+  bool OfferLegResume() { return m_legContinuity->OfferResume(); }
+  // --- end leg journal and recording ---
+
   // Whether modal moments are answered by themselves (--auto-baton).
   bool Unattended() const { return m_config.unattended; }
 
@@ -155,6 +162,7 @@ class Session {
   std::function<void(Settings&, MonitorSettings&)> m_settingsLoader;
   std::function<void()> m_restorePlacement;
   std::function<void()> m_savePlacement;
+  std::unique_ptr<LegContinuity> m_legContinuity;  // leg journal and recording
 };
 
 }  // namespace quilvane

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "monitor/event_log.h"
@@ -20,6 +21,9 @@ struct ErrorCondition {
   DayCount StartTime = 0;    // local time the open error began
   DayCount EndTime = 0;      // local time it ended; 0 while open
   double ReferenceRate = 0;  // the rate rule only: the rate the next change is measured against
+
+  // Field-by-field equality.
+  bool operator==(const ErrorCondition&) const = default;
 };
 
 // Turns red en-route lamps into counted errors: opens an error when a lamp turns
@@ -47,6 +51,9 @@ class ErrorCounter {
 
   // The table as it stands (empty before the first reset).
   const std::vector<ErrorCondition>& Conditions() const { return m_conditions; }
+
+  // Takes a saved table up again (a leg resumed after a restart).
+  void RestoreConditions(std::vector<ErrorCondition> conditions) { m_conditions = std::move(conditions); }
 
  private:
   static std::uint32_t LampColor(const MainView& view, std::size_t index);

@@ -56,6 +56,9 @@ struct LegRecord {
   bool SU_Valid = true;            // the leg is valid (no errors at landing)
   bool ER_Aborted = false;         // the pilot aborted the leg
   std::string SU_ImagePath;        // the summary image written for the leg
+
+  // Field-by-field equality.
+  bool operator==(const LegRecord&) const = default;
 };
 
 // Gives every field its value for the start of a leg; the baton times, the

@@ -55,6 +55,50 @@ void Monitor::SetLinkNames(std::string simVersionName, std::string fsuipcVersion
   m_fsuipcVersionText = std::move(fsuipcVersionText);
 }
 
+void Monitor::AddLegObserver(LegObserver* observer) {
+  if (observer != nullptr) {
+    m_observers.push_back(observer);
+  }
+}
+
+void Monitor::Notify(LegEvent event) {
+  for (LegObserver* observer : m_observers) {
+    Guarded([&] { observer->OnLegEvent(*this, event); });
+  }
+}
+
+MonitorResumeState Monitor::SaveResumeState() const {
+  MonitorResumeState state;
+  state.legState = m_legState;
+  state.prevLegState = m_prevLegState;
+  state.nextLegState = m_nextLegState;
+  state.leg = m_leg;
+  state.maxGroundSpeed = m_maxGroundSpeed;
+  state.maxIas = m_maxIas;
+  state.maxAltitude = m_maxAltitude;
+  state.toAircraftId = m_toAircraftId;
+  state.keyLocked = m_keyLocked;
+  state.conditions = m_ctx.errors.Conditions();
+  return state;
+}
+
+void Monitor::RestoreResumeState(const MonitorResumeState& state) {
+  m_legState = state.legState;
+  m_nextLegState = state.legState;
+  // A state other than the current one makes the next cycle run the state's entry
+  // step, which gives the window the state's look; entry steps change nothing else.
+  m_prevLegState = state.legState == Waiting ? Dropped : Waiting;
+  m_leg = state.leg;
+  m_maxGroundSpeed = state.maxGroundSpeed;
+  m_maxIas = state.maxIas;
+  m_maxAltitude = state.maxAltitude;
+  m_toAircraftId = state.toAircraftId;
+  SetKeyLocked(state.keyLocked);
+  m_ctx.errors.RestoreConditions(state.conditions);
+  m_ctx.log.SetLegStart(m_leg.BatonGotUtc);
+  m_lastSampleTimer = 0;
+}
+
 void Monitor::SetKeyLocked(bool locked) {
   m_keyLocked = locked;
   m_view.cmdKeyLockHighlighted = locked;
@@ -100,6 +144,9 @@ void Monitor::Timer1_Timer() {
   }
   if (full) {
     Guarded([this] { ShowWarnings(); });
+    for (LegObserver* observer : m_observers) {
+      Guarded([&] { observer->AfterFullCycle(*this); });
+    }
   }
   if (m_view.timerEnabled && m_refreshLayout) {
     Guarded(m_refreshLayout);
@@ -370,6 +417,7 @@ void Monitor::cmdStart_Click() {
     m_ctx.log.SetLegStart(m_leg.BatonGotUtc);
     m_ctx.log.WriteSystemLog("Starting leg, on-ground");
     m_lastSampleTimer = 0;
+    Notify(LegEvent::Begun);
     Guarded([this] { PrepareLeg(); });
     Timer1_Timer();
   } else if (m_legState == Landed) {
@@ -377,6 +425,7 @@ void Monitor::cmdStart_Click() {
     m_leg.BatonDroppedUtc = m_ctx.reader.LocalToUtc(m_ctx.clock.LocalNow(), zoneName, isDaylight);
     m_ctx.log.WriteSystemLog("Finished leg, on-ground");
     m_lastSampleTimer = 0;
+    Notify(LegEvent::Finished);
     Timer1_Timer();
     ReportLeg();
   }
@@ -399,6 +448,7 @@ void Monitor::cmdAbort_Click() {
   if (m_ctx.ui.AskYesNo("Really abort?", kApplicationTitle, MessageIcon::None, DefaultButton::No)) {
     m_ctx.log.WriteSystemLog("User clicked on ABORT, Flight aborted");
     m_leg.ER_Aborted = true;
+    Notify(LegEvent::Aborted);
     EndLeg(false, false);
     Timer1_Timer();
   }
@@ -427,6 +477,7 @@ void Monitor::PrepareLeg() {
 }
 
 void Monitor::ReportLeg() {
+  Notify(LegEvent::Reporting);
   m_ctx.ui.SetBusyCursor(true);
   Guarded([this] { m_ctx.ui.ProcessPendingEvents(); });
   Guarded([this] { m_leg.SU_ImagePath = Utf8FromPath(m_ctx.reporter.BuildSummaryImage(m_leg)); });

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "monitor/error_counter.h"
 #include "monitor/event_log.h"
@@ -31,6 +32,23 @@ struct MonitorContext {
   PositionReporter& positions;
   const MonitorSettings& settings;
   const FormatLocale& locale;
+};
+
+// What the monitor needs to go on with a leg after the program was restarted.
+struct MonitorResumeState {
+  std::int16_t legState = Waiting;      // Ready, EnRoute or Landed
+  std::int16_t prevLegState = Waiting;  // the state of the cycle before
+  std::int16_t nextLegState = Waiting;  // the state the last cycle chose
+  LegRecord leg;                        // the leg so far
+  double maxGroundSpeed = 0;            // running en-route maxima
+  double maxIas = 0;
+  double maxAltitude = 0;
+  std::int16_t toAircraftId = 0;           // the aircraft counter at take-off
+  bool keyLocked = false;                  // the key lock
+  std::vector<ErrorCondition> conditions;  // the error counter's table
+
+  // Field-by-field equality, so that an unchanged state is not written again.
+  bool operator==(const MonitorResumeState&) const = default;
 };
 
 // The monitor cycle and the leg state machine: takes a sample per full cycle,
@@ -74,6 +92,7 @@ class Monitor {
   MainView& View() { return m_view; }
   const MainView& View() const { return m_view; }
   SimSample& Sample() { return m_sample; }
+  const SimSample& Sample() const { return m_sample; }
   const LegRecord& Leg() const { return m_leg; }
   std::int16_t LegState() const { return m_legState; }
   std::int16_t PrevLegState() const { return m_prevLegState; }
@@ -94,6 +113,16 @@ class Monitor {
   double CycleDuration() const { return m_cycleDuration; }
   int CycleCount() const { return m_cycleCount; }
   double CycleDurationSum() const { return m_cycleDurationSum; }
+
+  // Adds something that follows the leg (not owned; it must outlive the monitor).
+  void AddLegObserver(LegObserver* observer);
+
+  // The state a restarted program needs to go on with this leg.
+  MonitorResumeState SaveResumeState() const;
+
+  // Takes a saved leg up again: the next full cycle goes on with it. The window
+  // gets the look of the saved state on that cycle.
+  void RestoreResumeState(const MonitorResumeState& state);
 
   // Time of day (seconds) of the last full cycle; 0 forces the next tick to be full.
   double LastSampleTimer() const { return m_lastSampleTimer; }
@@ -128,6 +157,7 @@ class Monitor {
   void RecordLegEnd();
   void ShowWarnings();
   void NoteCycleDuration(double startElapsed);
+  void Notify(LegEvent event);
 
   MonitorContext m_ctx;
   MainView m_view;
@@ -152,6 +182,7 @@ class Monitor {
   std::string m_fsuipcVersionText;
   std::function<void()> m_disconnect;
   std::function<void()> m_refreshLayout;
+  std::vector<LegObserver*> m_observers;
 };
 
 }  // namespace quilvane

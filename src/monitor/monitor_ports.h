@@ -40,6 +40,28 @@ class PositionReporter {
   virtual void SendPosition(const SimSample& sample) = 0;
 };
 
+class Monitor;
+
+// The moments of a leg that something outside the monitor follows.
+enum class LegEvent {
+  Begun,      // the pilot took the baton; the leg is in Ready (before its first cycle)
+  Finished,   // the pilot handed the baton on (before the cycle that enters Dropped)
+  Aborted,    // the pilot confirmed the abort (before the leg ends)
+  Reporting,  // the leg's reports are about to be written
+};
+
+// Follows the monitor from outside: the leg journal and the leg recording.
+class LegObserver {
+ public:
+  virtual ~LegObserver() = default;
+
+  // After every full cycle, once the leg state has moved on.
+  virtual void AfterFullCycle(const Monitor& monitor) = 0;
+
+  // A moment of the leg, as it happens.
+  virtual void OnLegEvent(const Monitor& monitor, LegEvent event) = 0;
+};
+
 // The options the monitor reads on every cycle.
 struct MonitorSettings {
   int RefreshTime = 1000;  // sampling period, ms

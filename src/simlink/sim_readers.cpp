@@ -98,6 +98,11 @@ bool SimReader::ReadBatch(std::initializer_list<Request> requests) {
   // Whatever was queued goes out now, while the bytes that receive it still
   // exist: left in the buffer, it would be answered into memory that is gone.
   const bool processed = m_client.FsuipcProcess(result);
+  if (allQueued && processed && m_tap != nullptr) {
+    for (const Request& request : requests) {
+      m_tap->AfterRead(request.offset, request.bytes);
+    }
+  }
   return allQueued && processed;
 }
 
@@ -245,6 +250,9 @@ DayCount SimReader::LocalToUtc(DayCount localTime, std::string& zoneName, bool& 
 }
 
 bool SimReader::ReadSimSample(SimSample& sample) {
+  if (m_tap != nullptr) {
+    m_tap->BeforeSampleRead();
+  }
   // The clock decides whether the simulator answered at all: without it the
   // sample stays exactly as it was.
   DayCount simLocal = 0;

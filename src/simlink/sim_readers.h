@@ -7,6 +7,7 @@
 #include <string>
 
 #include "simlink/fsuipc_client.h"
+#include "simlink/sample_tap.h"
 #include "simlink/sim_sample.h"
 #include "util/clock.h"
 
@@ -55,6 +56,9 @@ class SimReader {
 
   // The hooks the sample read runs; set them once the checks' owners exist.
   SampleHooks& Hooks() { return m_hooks; }
+
+  // Shows every processed batch to `tap` (nullptr: none); the tap outlives the reader.
+  void SetTap(SampleTap* tap) { m_tap = tap; }
 
   // The per-cycle read; false only when the clock batch failed (then nothing changed).
   bool ReadSimSample(SimSample& sample);
@@ -114,6 +118,7 @@ class SimReader {
   FsuipcClient& m_client;
   const Clock& m_clock;
   SampleHooks m_hooks;
+  SampleTap* m_tap = nullptr;
 };
 
 }  // namespace quilvane

@@ -41,6 +41,15 @@ OptionsOutcome ParseProgramOptions(int argc, const char* const* argv, ProgramOpt
       options.autoBaton = true;
     } else if (arg == "--exit-after-report") {
       options.exitAfterReport = true;
+    } else if (arg == "--resume") {
+      const std::string_view value =
+          i + 1 < argc && argv[i + 1] != nullptr ? std::string_view(argv[i + 1]) : std::string_view();
+      if (value != "yes" && value != "no") {
+        problem = "option --resume needs yes or no (--resume yes|no)";
+        return OptionsOutcome::kMistake;
+      }
+      options.resume = value == "yes";
+      ++i;
     } else if (arg == "--folder" || arg.rfind("--folder=", 0) == 0) {
       std::string_view value;
       if (arg == "--folder") {
@@ -88,6 +97,8 @@ std::string ProgramUsageText() {
          "                        as they are enabled; messages and questions are written to the\n"
          "                        system log and answered with their default button\n"
          "  --exit-after-report   quit once the leg's reports are written\n"
+         "  --resume yes|no       answer the question whether to resume a leg that was under way\n"
+         "                        when the program stopped (the journal in DATA) without asking\n"
          "  --help                show this text\n"
          "  --version             show the program's version\n";
 }

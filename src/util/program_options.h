@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace quilvane {
@@ -9,6 +10,7 @@ namespace quilvane {
 struct ProgramOptions {
   std::filesystem::path folder;  // --folder DIR: the application folder; empty for the default one
   bool autoBaton = false;        // --auto-baton: press BEGIN and END by itself, answer modal moments by default
+  std::optional<bool> resume;    // --resume yes|no: the answer to the resume question at start-up
   bool exitAfterReport = false;  // --exit-after-report: quit once the leg's reports are written
   bool help = false;             // --help: print the usage text and stop
   bool version = false;          // --version: print the version and stop

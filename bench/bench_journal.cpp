@@ -1,0 +1,198 @@
+// The leg journal and the leg recording: what they add to a cycle, and how fast a
+// recorded two-hour leg replays.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "journal/leg_journal.h"
+#include "journal/leg_recorder.h"
+#include "journal/recording_format.h"
+#include "monitor_program.h"
+#include "quilvane-replay/leg_replay.h"
+
+namespace {
+
+using namespace quilvane;
+using bench::Program;
+
+// The reads of the clock, position and flag batches: offset and size.
+constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 17> kBatchReads = {{
+    {0x0238, 3},
+    {0x023E, 2},
+    {0x0240, 2},
+    {0x0246, 2},
+    {0x0560, 8},
+    {0x0568, 8},
+    {0x0570, 8},
+    {0x02C8, 4},
+    {0x02BC, 4},
+    {0x02B4, 4},
+    {0x0366, 2},
+    {0x036D, 1},
+    {0x05DC, 2},
+    {0x0840, 2},
+    {0x0C1A, 2},
+    {0x30C0, 8},
+    {0x32FC, 2},
+}};
+
+// Advances the program's clock and the aircraft by `seconds` and runs one tick.
+void Tick(Program& p, double seconds) {
+  p.m_clock.AdvanceSeconds(seconds);
+  p.aircraft.localTime += seconds / 86400.0;
+  p.Publish();
+  p.m_monitor.Timer1_Timer();
+}
+
+// Starts a leg and takes off, so that every later cycle is an en-route one.
+bool StartAndTakeOff(Program& p) {
+  Tick(p, 1);
+  p.m_monitor.cmdStart_Click();
+  p.aircraft.groundSpeedKnots = 5;
+  p.aircraft.indicatedKnots = 5;
+  Tick(p, 1);
+  p.aircraft.onGround = false;
+  p.aircraft.groundSpeedKnots = 120;
+  p.aircraft.indicatedKnots = 110;
+  p.aircraft.altitudeFeet = 3000;
+  Tick(p, 1);
+  return p.m_monitor.LegState() == EnRoute;
+}
+
+// Moves the aircraft on as a cruise does: position, altitude, speeds and fuel change every second.
+void Cruise(Program& p, int second) {
+  p.aircraft.latitude -= 0.0005;
+  p.aircraft.longitude -= 0.0007;
+  p.aircraft.altitudeFeet = 3000 + (second % 60);
+  p.aircraft.groundSpeedKnots = 120 + (second % 7);
+  p.aircraft.indicatedKnots = 110 + (second % 5);
+  p.aircraft.verticalFeetPerMinute = (second % 3) * 50.0;
+  p.aircraft.totalWeightPounds -= 0.01;
+}
+
+// The recorder's share of an en-route cycle: the tap sees the three batches' reads,
+// the cycle's record is encoded, appended and flushed. The reads are taken from the
+// stand-in's offsets as a cruising aircraft fills them.
+void BM_RecordAppendPerCycle(benchmark::State& state) {
+  Program p(1000);
+  LegRecorder recorder(p.m_monitor, p.m_folders, p.m_clock, p.m_client, p.m_locale, "bench");
+  recorder.WrapHooks(p.m_reader.Hooks());
+  p.m_reader.SetTap(&recorder);
+  p.m_monitor.AddLegObserver(&recorder);
+  if (!StartAndTakeOff(p) || recorder.File().empty()) {
+    state.SkipWithError("the leg did not start or the recording was not opened");
+    return;
+  }
+  constexpr int kSamples = 64;
+  std::vector<std::vector<std::vector<std::uint8_t>>> samples(kSamples);
+  for (int i = 0; i < kSamples; ++i) {
+    Cruise(p, i);
+    p.aircraft.localTime += 1.0 / 86400.0;
+    p.Publish();
+    for (const auto& [offset, size] : kBatchReads) {
+      std::vector<std::uint8_t> bytes(size);
+      p.m_space.Read(offset, bytes);
+      samples[static_cast<std::size_t>(i)].push_back(std::move(bytes));
+    }
+  }
+  const std::filesystem::path file = recorder.File();
+  const std::string before = ReadWholeFile(file);
+  const std::size_t recordsBefore = DecodeRecording(before)->records.size();
+  std::size_t at = 0;
+  for (auto _ : state) {
+    const auto& sample = samples[at++ % kSamples];
+    recorder.BeforeSampleRead();
+    for (std::size_t r = 0; r < kBatchReads.size(); ++r) {
+      recorder.AfterRead(kBatchReads[r].first, sample[r]);
+    }
+    recorder.AfterFullCycle(p.m_monitor);
+  }
+  const std::string bytes = ReadWholeFile(file);
+  const auto content = DecodeRecording(bytes);
+  if (!content || content->records.size() != recordsBefore + static_cast<std::size_t>(state.iterations())) {
+    state.SkipWithError("not every cycle was appended as a record");
+    return;
+  }
+  state.counters["bytes_per_record"] =
+      static_cast<double>(bytes.size() - before.size()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RecordAppendPerCycle);
+
+// The journal's share of an en-route cycle whose state changed (every en-route cycle
+// adds to the sums): the state is taken, encoded and written to a temporary file
+// that replaces the journal.
+void BM_JournalWritePerCycle(benchmark::State& state) {
+  Program p(1000);
+  LegJournal journal(p.m_folders.DataFolder() / LegJournal::kFileName, p.m_clock, p.m_log, p.m_ui, p.m_locale);
+  if (!StartAndTakeOff(p)) {
+    state.SkipWithError("the leg did not start");
+    return;
+  }
+  for (int i = 0; i < 20; ++i) {
+    Cruise(p, i);
+    Tick(p, 1);
+  }
+  MonitorResumeState resume = p.m_monitor.SaveResumeState();
+  double samples = resume.leg.ER_Samples;
+  for (auto _ : state) {
+    state.PauseTiming();
+    resume.leg.ER_Samples = ++samples;
+    p.m_monitor.RestoreResumeState(resume);
+    state.ResumeTiming();
+    journal.AfterFullCycle(p.m_monitor);
+  }
+  const auto read = journal.ReadJournal();
+  if (!read || read->state.leg.ER_Samples != samples || read->state.legState != EnRoute) {
+    state.SkipWithError("the journal does not hold the last cycle's state");
+  }
+}
+BENCHMARK(BM_JournalWritePerCycle);
+
+// A two-hour leg sampled every second (7 200 en-route cycles), recorded in flight,
+// replayed from its bytes to a flight log.
+void BM_ReplayTwoHourLeg(benchmark::State& state) {
+  Program p(1000);
+  LegRecorder recorder(p.m_monitor, p.m_folders, p.m_clock, p.m_client, p.m_locale, "bench");
+  recorder.WrapHooks(p.m_reader.Hooks());
+  p.m_reader.SetTap(&recorder);
+  p.m_monitor.AddLegObserver(&recorder);
+  if (!StartAndTakeOff(p)) {
+    state.SkipWithError("the leg did not start");
+    return;
+  }
+  const std::filesystem::path file = recorder.File();
+  for (int second = 0; second < 7200; ++second) {
+    Cruise(p, second);
+    Tick(p, 1);
+  }
+  p.aircraft.onGround = true;
+  p.aircraft.groundSpeedKnots = 3;
+  p.aircraft.indicatedKnots = 3;
+  p.aircraft.verticalFeetPerMinute = 0;
+  Tick(p, 1);
+  Tick(p, 1);
+  p.m_monitor.cmdStart_Click();
+  if (p.m_monitor.LegState() != Dropped) {
+    state.SkipWithError("the leg did not end");
+    return;
+  }
+  const std::string bytes = ReadWholeFile(file);
+  const std::filesystem::path out = p.m_folder / "replayed";
+  ReplayOutcome outcome;
+  for (auto _ : state) {
+    outcome = ReplayRecording(bytes, out);
+    state.PauseTiming();
+    std::error_code ignored;
+    std::filesystem::remove_all(out, ignored);
+    state.ResumeTiming();
+  }
+  if (!outcome.ok || outcome.flightLog.empty() || outcome.cycles < 7200 ||
+      outcome.leg.ER_Samples != p.m_monitor.Leg().ER_Samples) {
+    state.SkipWithError("the replay did not run the whole leg to its flight log");
+  }
+  state.counters["cycles"] = static_cast<double>(outcome.cycles);
+  state.counters["recording_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ReplayTwoHourLeg)->Unit(benchmark::kMillisecond);
+
+}  // namespace

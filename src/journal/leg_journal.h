@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "journal/leg_journal_format.h"
+#include "monitor/event_log.h"
+#include "monitor/monitor.h"
+#include "monitor/monitor_ports.h"
+#include "util/clock.h"
+#include "util/format_locale.h"
+#include "util/user_interface.h"
+
+namespace quilvane {
+
+// The aircraft loaded when the program starts, to compare with the journal's.
+struct LoadedAircraft {
+  std::string title;         // the aircraft's title
+  std::int16_t counter = 0;  // its counter
+};
+
+// Keeps DATA/leg-journal: while a leg is in Ready, EnRoute or Landed, the
+// monitor's state is written after every full cycle that changed it (to a
+// temporary file that then replaces the journal, so a crash leaves the old or
+// the new journal, never half of one); when the leg ends the journal goes. At
+// start-up it offers an unfinished leg to the pilot.
+class LegJournal final : public LegObserver {
+ public:
+  // The journal's file name inside DATA.
+  static constexpr const char* kFileName = "leg-journal";
+
+  // Keeps the journal at `file`; stamps with `clock`, logs the resume through `log`
+  // and asks through `ui` (all outlive it).
+  LegJournal(std::filesystem::path file, const Clock& clock, EventLog& log, UserInterface& ui,
+             const FormatLocale& locale);
+
+  // Writes the leg's state when it changed, or removes the journal when no leg is under way.
+  void AfterFullCycle(const Monitor& monitor) override;
+
+  // Removes the journal when the leg's reports are written.
+  void OnLegEvent(const Monitor& monitor, LegEvent event) override;
+
+  // At start-up, before the first cycle: when the journal holds an unfinished
+  // leg, asks the pilot whether to resume it. Yes gives the leg back to `monitor`
+  // and logs the gap; No moves the journal aside under a time-stamped name.
+  // `loaded` (when known) is compared with the journal's aircraft. True when resumed.
+  bool OfferResume(Monitor& monitor, const std::optional<LoadedAircraft>& loaded);
+
+  // The unfinished leg in the journal, if it holds one that can be taken up.
+  std::optional<LegJournalContent> ReadJournal() const;
+
+  // The question OfferResume asks for `content`.
+  std::string ResumeQuestion(const LegJournalContent& content, const std::optional<LoadedAircraft>& loaded) const;
+
+  // Where the journal is kept.
+  const std::filesystem::path& File() const { return m_file; }
+
+ private:
+  bool Write(const LegJournalContent& content);
+  void Remove();
+  std::filesystem::path AsideName(const std::string& what) const;
+
+  std::filesystem::path m_file;
+  const Clock& m_clock;
+  EventLog& m_log;
+  UserInterface& m_ui;
+  const FormatLocale& m_locale;
+  std::optional<MonitorResumeState> m_written;  // what the journal holds now
+};
+
+// The part of the resume line that tells of another aircraft; "" when it is the same one.
+std::string AircraftMismatchText(const LegJournalContent& content, const std::optional<LoadedAircraft>& loaded);
+
+}  // namespace quilvane

@@ -1,0 +1,265 @@
+#include "journal/leg_journal_format.h"
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <system_error>
+
+#include "journal/crc32.h"
+
+namespace quilvane {
+namespace {
+
+// No real journal comes near this; a bigger file is not read at all.
+constexpr std::size_t kMaxJournalBytes = 64 * 1024;
+
+// The error counter's table never has more rows than this.
+constexpr std::size_t kMaxConditions = 32;
+
+std::string Escape(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    switch (ch) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += ch; break;
+    }
+  }
+  return out;
+}
+
+bool Unescape(std::string_view text, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) {
+      return false;
+    }
+    switch (text[i]) {
+      case '\\': out += '\\'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+// Writes the values as "key=value" lines.
+class Writer {
+ public:
+  void operator()(const std::string& key, const double& value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    Line(key, std::string(buffer, result.ptr));
+  }
+  void operator()(const std::string& key, const std::int16_t& value) { Line(key, std::to_string(value)); }
+  void operator()(const std::string& key, const bool& value) { Line(key, value ? "1" : "0"); }
+  void operator()(const std::string& key, const std::string& value) { Line(key, Escape(value)); }
+  std::string text;
+
+ private:
+  void Line(const std::string& key, const std::string& value) { text += key + "=" + value + "\n"; }
+};
+
+// Reads the values back from the parsed lines; the first missing or unreadable one
+// spoils the whole read.
+class Reader {
+ public:
+  explicit Reader(const std::map<std::string, std::string, std::less<>>& values) : m_values(values) {}
+  void operator()(const std::string& key, double& value) {
+    const std::string* text = Find(key);
+    if (text == nullptr) {
+      return;
+    }
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    m_ok = m_ok && result.ec == std::errc() && result.ptr == text->data() + text->size();
+  }
+  void operator()(const std::string& key, std::int16_t& value) {
+    const std::string* text = Find(key);
+    if (text == nullptr) {
+      return;
+    }
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    m_ok = m_ok && result.ec == std::errc() && result.ptr == text->data() + text->size();
+  }
+  void operator()(const std::string& key, bool& value) {
+    const std::string* text = Find(key);
+    if (text == nullptr) {
+      return;
+    }
+    m_ok = m_ok && (*text == "0" || *text == "1");
+    value = *text == "1";
+  }
+  void operator()(const std::string& key, std::string& value) {
+    const std::string* text = Find(key);
+    if (text != nullptr) {
+      m_ok = m_ok && Unescape(*text, value);
+    }
+  }
+  bool Ok() const { return m_ok; }
+
+ private:
+  const std::string* Find(const std::string& key) {
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+      m_ok = false;
+      return nullptr;
+    }
+    return &it->second;
+  }
+  const std::map<std::string, std::string, std::less<>>& m_values;
+  bool m_ok = true;
+};
+
+// Every value of the journal but the table's rows, in the order they are written.
+template <typename Visitor, typename Content>
+void VisitValues(Visitor& v, Content& c) {
+  auto& s = c.state;
+  auto& leg = s.leg;
+  v("writtenAt", c.writtenAt);
+  v("aircraftTitle", c.aircraftTitle);
+  v("aircraftCounter", c.aircraftCounter);
+  v("legState", s.legState);
+  v("prevLegState", s.prevLegState);
+  v("nextLegState", s.nextLegState);
+  v("maxGroundSpeed", s.maxGroundSpeed);
+  v("maxIas", s.maxIas);
+  v("maxAltitude", s.maxAltitude);
+  v("toAircraftId", s.toAircraftId);
+  v("keyLocked", s.keyLocked);
+  v("BatonGotUtc", leg.BatonGotUtc);
+  v("BatonDroppedUtc", leg.BatonDroppedUtc);
+  v("TO_FsTime", leg.TO_FsTime);
+  v("TO_SysTime", leg.TO_SysTime);
+  v("TO_Lat", leg.TO_Lat);
+  v("TO_Lon", leg.TO_Lon);
+  v("TO_Airport", leg.TO_Airport);
+  v("TO_AirportDist", leg.TO_AirportDist);
+  v("TO_Valid", leg.TO_Valid);
+  v("TO_GrossWeight", leg.TO_GrossWeight);
+  v("LD_FsTime", leg.LD_FsTime);
+  v("LD_SysTime", leg.LD_SysTime);
+  v("LD_Lat", leg.LD_Lat);
+  v("LD_Lon", leg.LD_Lon);
+  v("LD_Airport", leg.LD_Airport);
+  v("LD_AirportDist", leg.LD_AirportDist);
+  v("LD_Valid", leg.LD_Valid);
+  v("LD_Crashed", leg.LD_Crashed);
+  v("LD_GrossWeight", leg.LD_GrossWeight);
+  v("ER_Aircraft", leg.ER_Aircraft);
+  v("ER_AircraftType", leg.ER_AircraftType);
+  v("ER_Vne", leg.ER_Vne);
+  v("ER_Vcruise", leg.ER_Vcruise);
+  v("ER_SumIAS", leg.ER_SumIAS);
+  v("ER_Samples", leg.ER_Samples);
+  v("ER_SumWind", leg.ER_SumWind);
+  v("ER_CrashTolerance", leg.ER_CrashTolerance);
+  v("ER_MaxGS", leg.ER_MaxGS);
+  v("ER_MaxIAS", leg.ER_MaxIAS);
+  v("ER_MaxAlt", leg.ER_MaxAlt);
+  v("SU_Distance", leg.SU_Distance);
+  v("ER_ErrorCount", leg.ER_ErrorCount);
+  v("ER_OverspeedSecs", leg.ER_OverspeedSecs);
+  v("SU_Valid", leg.SU_Valid);
+  v("ER_Aborted", leg.ER_Aborted);
+  v("SU_ImagePath", leg.SU_ImagePath);
+}
+
+template <typename Visitor, typename Condition>
+void VisitCondition(Visitor& v, std::size_t index, Condition& condition) {
+  const std::string prefix = "condition." + std::to_string(index) + ".";
+  v(prefix + "name", condition.Name);
+  v(prefix + "active", condition.Active);
+  v(prefix + "start", condition.StartTime);
+  v(prefix + "end", condition.EndTime);
+  v(prefix + "rate", condition.ReferenceRate);
+}
+
+std::string CrcLine(std::uint32_t crc) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "crc32=%08x\n", static_cast<unsigned>(crc));
+  return buffer;
+}
+
+bool IsLegState(std::int16_t state) {
+  return state >= Waiting && state <= Dropped;
+}
+
+}  // namespace
+
+std::string EncodeLegJournal(const LegJournalContent& content) {
+  Writer writer;
+  writer.text = std::string(kLegJournalMagic) + "\n";
+  writer.text += "version=" + std::to_string(kLegJournalVersion) + "\n";
+  VisitValues(writer, content);
+  const std::int16_t count = static_cast<std::int16_t>(content.state.conditions.size());
+  writer("conditions", count);
+  for (std::size_t i = 0; i < content.state.conditions.size(); ++i) {
+    VisitCondition(writer, i, content.state.conditions[i]);
+  }
+  return writer.text + CrcLine(Crc32(writer.text));
+}
+
+bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content) {
+  if (bytes.size() > kMaxJournalBytes || bytes.empty() || bytes.back() != '\n') {
+    return false;
+  }
+  // The checksum line is the last one and covers every byte before it.
+  const std::size_t lastLine = bytes.rfind('\n', bytes.size() - 2);
+  if (lastLine == std::string_view::npos) {
+    return false;
+  }
+  const std::string_view body = bytes.substr(0, lastLine + 1);
+  if (bytes.substr(lastLine + 1) != CrcLine(Crc32(body))) {
+    return false;
+  }
+  const std::string heading = std::string(kLegJournalMagic) + "\n";
+  if (body.substr(0, heading.size()) != heading) {
+    return false;
+  }
+
+  std::map<std::string, std::string, std::less<>> values;
+  std::size_t at = heading.size();
+  while (at < body.size()) {
+    const std::size_t end = body.find('\n', at);
+    const std::string_view line = body.substr(at, end - at);
+    at = end + 1;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos ||
+        !values.emplace(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))).second) {
+      return false;  // a line without a value, or a key given twice
+    }
+  }
+  const auto version = values.find("version");
+  if (version == values.end() || version->second != std::to_string(kLegJournalVersion)) {
+    return false;
+  }
+
+  LegJournalContent read;
+  Reader reader(values);
+  VisitValues(reader, read);
+  std::int16_t count = 0;
+  reader("conditions", count);
+  if (!reader.Ok() || count < 0 || static_cast<std::size_t>(count) > kMaxConditions) {
+    return false;
+  }
+  read.state.conditions.resize(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < read.state.conditions.size(); ++i) {
+    VisitCondition(reader, i, read.state.conditions[i]);
+  }
+  const MonitorResumeState& s = read.state;
+  // Only a leg that was under way is worth taking up.
+  if (!reader.Ok() || (s.legState != Ready && s.legState != EnRoute && s.legState != Landed) ||
+      !IsLegState(s.prevLegState) || !IsLegState(s.nextLegState)) {
+    return false;
+  }
+  content = std::move(read);
+  return true;
+}
+
+}  // namespace quilvane

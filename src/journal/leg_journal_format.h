@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "monitor/monitor.h"
+#include "util/date_time.h"
+
+namespace quilvane {
+
+// What the leg journal holds: the monitor's state of an unfinished leg, when it
+// was written, and which aircraft was flying then.
+struct LegJournalContent {
+  MonitorResumeState state;          // what the monitor needs to go on
+  DayCount writtenAt = 0;            // PC local time of the write
+  std::string aircraftTitle;         // the aircraft loaded at the write
+  std::int16_t aircraftCounter = 0;  // its counter at the write
+
+  // Field-by-field equality.
+  bool operator==(const LegJournalContent&) const = default;
+};
+
+// The first line of every journal; a file that does not begin with it is foreign.
+inline constexpr std::string_view kLegJournalMagic = "Quilvane leg journal";
+
+// The journal's format version; a file of another version is never taken up.
+inline constexpr int kLegJournalVersion = 1;
+
+// The journal's text: a heading line, the version, one "key=value" line per value
+// (numbers in their shortest exact form, texts with \\, \n and \r escaped) and a
+// last line with the CRC-32 of everything before it.
+std::string EncodeLegJournal(const LegJournalContent& content);
+
+// Reads a journal's whole bytes. Any bytes give an answer: false (and `content`
+// untouched) for a file that is foreign, of another version, damaged, cut short,
+// or that holds no unfinished leg.
+bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content);
+
+}  // namespace quilvane

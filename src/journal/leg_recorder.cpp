@@ -1,0 +1,207 @@
+#include "journal/leg_recorder.h"
+
+#include <system_error>
+#include <utility>
+
+#include "util/date_time.h"
+
+namespace quilvane {
+namespace {
+
+bool UnderWay(std::int16_t state) {
+  return state == Ready || state == EnRoute || state == Landed;
+}
+
+std::uint32_t Key(std::uint32_t offset, std::size_t size) {
+  return (offset << 9) | static_cast<std::uint32_t>(size);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+LegRecorder::LegRecorder(const Monitor& monitor, const AppFolders& folders, const Clock& clock,
+                         const FsuipcClient& client, const FormatLocale& locale, std::string programVersion)
+    : m_monitor(monitor),
+      m_folders(folders),
+      m_clock(clock),
+      m_client(client),
+      m_locale(locale),
+      m_programVersion(std::move(programVersion)) {}
+
+std::filesystem::path LegRecorder::RecordingPath(const AppFolders& folders, DayCount batonGotUtc) {
+  // A file name: the fixed pattern, whatever the user's separators are.
+  return folders.OutputFolder() /
+         ("Leg_" + FormatDateTime(batonGotUtc, "yyyy-MM-dd--HH-mm-ss", FormatLocale{}) + ".qvrec");
+}
+
+void LegRecorder::WrapHooks(SampleHooks& hooks) {
+  auto wrapCheck = [](std::function<bool()> check, bool& result) {
+    return [check = std::move(check), &result] {
+      result = check ? check() : false;
+      return result;
+    };
+  };
+  hooks.checkSimConfigReadable = wrapCheck(hooks.checkSimConfigReadable, m_cycle.simConfigOk);
+  hooks.checkRealism = wrapCheck(hooks.checkRealism, m_cycle.realismOk);
+  hooks.checkWeather = wrapCheck(hooks.checkWeather, m_cycle.weatherOk);
+  hooks.findNearestAirport = [this, find = hooks.findNearestAirport](double lat, double lon, std::string& ident,
+                                                                     double& distance) {
+    const bool found = find ? find(lat, lon, ident, distance) : false;
+    m_cycle.airportLooked = true;
+    m_cycle.airportFound = found;
+    m_cycle.airportIdent = found ? ident : std::string();
+    m_cycle.airportDistance = found ? distance : 0;
+    return found;
+  };
+}
+
+void LegRecorder::BeforeSampleRead() {
+  m_cycle.cycleTimeOfDay = static_cast<float>(m_monitor.LastSampleTimer());
+  m_cycle.airportLooked = false;
+  m_cycleOpen = true;
+}
+
+void LegRecorder::AfterRead(std::uint32_t offset, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > 256 || offset > 0xFFFF) {
+    return;
+  }
+  std::vector<std::uint8_t>& slot = m_current[Key(offset, bytes.size())];
+  slot.assign(bytes.begin(), bytes.end());
+}
+
+RecordingRecord LegRecorder::CycleRecord() {
+  RecordingRecord record = m_cycle;
+  record.kind = RecordKind::Cycle;
+  record.reads.clear();
+  const SimSample& sample = m_monitor.Sample();
+  record.pcLocalTime = sample.PcLocalTime;
+  record.pcTimer = static_cast<float>(sample.PcTimer);
+  record.zoneBias = static_cast<std::int16_t>(m_clock.TimeZone().biasMinutes);
+  for (const auto& [key, bytes] : m_current) {
+    const auto written = m_written.find(key);
+    if (written == m_written.end() || written->second != bytes) {
+      record.reads.push_back(RecordedRead{static_cast<std::uint16_t>(key >> 9), bytes});
+    }
+  }
+  // The answer is written only when it changed; the replay keeps the last one.
+  const bool sameAirport = m_airportWrittenAny && record.airportFound == m_airportWrittenFound &&
+                           record.airportIdent == m_airportWrittenIdent &&
+                           record.airportDistance == m_airportWrittenDistance;
+  record.airportLooked = record.airportLooked && !sameAirport;
+  return record;
+}
+
+void LegRecorder::Append(const RecordingRecord& record) {
+  if (!m_out.is_open()) {
+    return;
+  }
+  m_out << EncodeRecord(record);
+  m_out.flush();
+  if (record.kind == RecordKind::Cycle) {
+    for (const RecordedRead& read : record.reads) {
+      m_written[Key(read.offset, read.bytes.size())] = read.bytes;
+    }
+    if (record.airportLooked) {
+      m_airportWrittenAny = true;
+      m_airportWrittenFound = record.airportFound;
+      m_airportWrittenIdent = record.airportIdent;
+      m_airportWrittenDistance = record.airportDistance;
+    }
+  }
+}
+
+void LegRecorder::Open(const Monitor& monitor, bool resumed) {
+  m_file = RecordingPath(m_folders, monitor.Leg().BatonGotUtc);
+  m_written.clear();
+  m_airportWrittenAny = false;
+  std::error_code ec;
+  std::filesystem::create_directories(m_file.parent_path(), ec);
+  bool fresh = true;
+  if (resumed && std::filesystem::exists(m_file, ec)) {
+    // Goes on after the last sound record; a record torn by the crash is cut off.
+    const auto content = DecodeRecording(ReadAll(m_file));
+    if (content) {
+      std::filesystem::resize_file(m_file, content->goodLength, ec);
+      fresh = static_cast<bool>(ec);
+    }
+  }
+  m_out.open(m_file, std::ios::binary | (fresh ? std::ios::trunc : std::ios::app));
+  if (fresh) {
+    RecordingHeader header;
+    header.programVersion = m_programVersion;
+    header.simVersionName = m_client.SimVersionName();
+    header.fsuipcVersionText = m_client.FsuipcVersionText();
+    header.startUtc = monitor.Leg().BatonGotUtc;
+    const TimeZoneState zone = m_clock.TimeZone();
+    header.zoneName = zone.zoneName;
+    header.zoneDaylight = zone.isDaylight;
+    header.locale = m_locale;
+    m_out << EncodeRecordingHeader(header);
+    m_out.flush();
+  }
+}
+
+void LegRecorder::Close() {
+  if (m_out.is_open()) {
+    m_out.close();
+  }
+  m_file.clear();
+}
+
+void LegRecorder::AfterFullCycle(const Monitor& monitor) {
+  if (!m_out.is_open() && UnderWay(monitor.LegState())) {
+    Open(monitor, true);  // a leg taken up after a restart
+  }
+  if (m_out.is_open()) {
+    if (m_cycleOpen) {
+      Append(CycleRecord());
+    }
+    if (m_factsPending) {
+      RecordingRecord facts;
+      facts.kind = RecordKind::LegFacts;
+      facts.vne = monitor.Leg().ER_Vne;
+      facts.vcruise = monitor.Leg().ER_Vcruise;
+      facts.crashTolerance = monitor.Leg().ER_CrashTolerance;
+      Append(facts);
+      m_factsPending = false;
+    }
+  } else {
+    // Waiting: the last cycle is kept, so the recording can begin with it.
+    m_cycle = CycleRecord();
+  }
+  m_cycleOpen = false;
+}
+
+void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
+  if (event == LegEvent::Begun) {
+    Close();
+    Open(monitor, false);
+    RecordingRecord last = m_cycle;  // the Waiting cycle the pilot saw before BEGIN
+    last.reads.clear();
+    for (const auto& [key, bytes] : m_current) {
+      last.reads.push_back(RecordedRead{static_cast<std::uint16_t>(key >> 9), bytes});
+    }
+    Append(last);
+    m_factsPending = true;
+  }
+  if (event == LegEvent::Reporting && m_cycleOpen) {
+    // A leg that ends inside a cycle (a crash): that cycle decided it, so it goes in first.
+    Append(CycleRecord());
+    m_cycleOpen = false;
+  }
+  RecordingRecord record;
+  record.kind = RecordKind::Event;
+  record.pcLocalTime = m_clock.LocalNow();
+  record.pcTimer = static_cast<float>(m_clock.SecondsSinceMidnight());
+  record.event = static_cast<std::uint8_t>(event);
+  Append(record);
+  if (event == LegEvent::Reporting) {
+    Close();
+  }
+}
+
+}  // namespace quilvane

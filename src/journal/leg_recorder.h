@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "journal/recording_format.h"
+#include "monitor/monitor.h"
+#include "monitor/monitor_ports.h"
+#include "records/app_folders.h"
+#include "simlink/fsuipc_client.h"
+#include "simlink/sample_tap.h"
+#include "simlink/sim_readers.h"
+#include "util/clock.h"
+#include "util/format_locale.h"
+
+namespace quilvane {
+
+// Records every full cycle's sample as the link answered it, from the leg's start
+// to its report, into OUTPUT/<day>/Leg_<start UTC>.qvrec beside the leg's
+// reports: the raw bytes of the batches (only those that changed since the
+// record before), the PC's clock, the configuration checks' results and the
+// nearest airport, and the leg's moments. Each record is flushed as it is
+// written, so a crash loses at most the one being written.
+class LegRecorder final : public LegObserver, public SampleTap {
+ public:
+  // Follows `monitor` (for the cycle's start time); the other references name the
+  // leg's folder, the link's versions and the separators. All outlive the recorder.
+  LegRecorder(const Monitor& monitor, const AppFolders& folders, const Clock& clock, const FsuipcClient& client,
+              const FormatLocale& locale, std::string programVersion);
+
+  // Makes the configuration checks and the airport look-up report their answers here.
+  void WrapHooks(SampleHooks& hooks);
+
+  void BeforeSampleRead() override;
+  void AfterRead(std::uint32_t offset, std::span<const std::uint8_t> bytes) override;
+  void AfterFullCycle(const Monitor& monitor) override;
+  void OnLegEvent(const Monitor& monitor, LegEvent event) override;
+
+  // The recording of a leg started at `batonGotUtc`, in the folder of the day.
+  static std::filesystem::path RecordingPath(const AppFolders& folders, DayCount batonGotUtc);
+
+  // The file being written; empty between legs.
+  const std::filesystem::path& File() const { return m_file; }
+
+ private:
+  void Open(const Monitor& monitor, bool resumed);
+  void Close();
+  void Append(const RecordingRecord& record);
+  RecordingRecord CycleRecord();
+
+  const Monitor& m_monitor;
+  const AppFolders& m_folders;
+  const Clock& m_clock;
+  const FsuipcClient& m_client;
+  const FormatLocale& m_locale;
+  std::string m_programVersion;
+  std::filesystem::path m_file;
+  std::ofstream m_out;
+  bool m_factsPending = false;
+  bool m_cycleOpen = false;  // a sample was read and its record is not written yet
+  // The last answer of every read (offset and size as key), and what the file has of them.
+  std::map<std::uint32_t, std::vector<std::uint8_t>> m_current;
+  std::map<std::uint32_t, std::vector<std::uint8_t>> m_written;
+  // The cycle under way.
+  RecordingRecord m_cycle;
+  bool m_airportWrittenFound = false;
+  std::string m_airportWrittenIdent;
+  double m_airportWrittenDistance = -1;
+  bool m_airportWrittenAny = false;
+};
+
+}  // namespace quilvane

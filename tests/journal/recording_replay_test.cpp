@@ -1,0 +1,194 @@
+// Whole legs recorded as they are flown on the in-process link, then replayed by
+// quilvane-replay's code: the replay writes the same flight log as the live run.
+
+#include <memory>
+
+#include "journal/leg_recorder.h"
+#include "journal/recording_format.h"
+#include "leg_fixture.h"
+#include "quilvane-replay/leg_replay.h"
+#include "records/flight_log_check.h"
+#include "util/text.h"
+
+namespace quilvane::testing {
+namespace {
+
+class RecordingReplayTest : public LegFixture {
+ protected:
+  void SetUp() override {
+    LegFixture::SetUp();
+    UseRealFlightLog();
+    m_recorder.WrapHooks(m_reader.Hooks());
+    m_reader.SetTap(&m_recorder);
+    m_monitor.AddLegObserver(&m_recorder);
+  }
+
+  // Flies from LSZH towards LSZB with a head wind, `ticks` samples `seconds` apart.
+  void Cruise(int ticks, double seconds = 21) {
+    aircraft.onGround = false;
+    aircraft.headingDegrees = 235;
+    aircraft.windDirectionDegrees = 235;
+    aircraft.windSpeedKnots = 12;
+    for (int i = 0; i < ticks; ++i) {
+      aircraft.groundSpeedKnots = 100 + 10 * (i % 5);
+      aircraft.indicatedKnots = 105 + 10 * (i % 5);
+      aircraft.altitudeFeet = 1500 + 400 * (i % 5);
+      aircraft.verticalFeetPerMinute = 400;
+      aircraft.totalWeightPounds -= 1;
+      aircraft.latitude -= 0.002;
+      Tick(seconds);
+    }
+  }
+
+  void ArriveLandAndDrop() {
+    aircraft.latitude = 46.9122;
+    aircraft.longitude = 7.4992;
+    aircraft.altitudeFeet = 1674;
+    aircraft.groundSpeedKnots = 120;
+    Tick(1500);
+    Land();
+    ASSERT_EQ(m_monitor.LegState(), Landed);
+    Tick();
+    m_monitor.cmdStart_Click();
+    ASSERT_EQ(m_monitor.LegState(), Dropped);
+  }
+
+  // The recording of the leg just flown.
+  std::string RecordingBytes() const {
+    return ReadWholeFile(LegRecorder::RecordingPath(m_folders, m_monitor.Leg().BatonGotUtc));
+  }
+
+  // A flight log with its application folder taken out (the image's path names it).
+  static std::string WithoutFolder(const std::string& log, const std::filesystem::path& folder) {
+    return ReplaceAll(FromFileCodePage(log), Utf8FromPath(folder), "@APP@");
+  }
+
+  // Replays the recording and compares the flight logs.
+  void ExpectReplayGivesTheSameFlightLog() {
+    ASSERT_FALSE(m_flightLogReporter.lastFlightLog.empty());
+    EXPECT_TRUE(m_recorder.File().empty()) << "the recording is closed with the report";
+    const std::filesystem::path out = m_appFolder / "replayed";
+    const ReplayOutcome outcome = ReplayRecording(RecordingBytes(), out);
+    ASSERT_TRUE(outcome.ok) << outcome.problem;
+    ASSERT_FALSE(outcome.flightLog.empty());
+    const std::string live = ReadWholeFile(m_flightLogReporter.lastFlightLog);
+    const std::string replayed = ReadWholeFile(outcome.flightLog);
+    EXPECT_EQ(WithoutFolder(replayed, out), WithoutFolder(live, m_appFolder));
+    const auto checks = CheckFlightLogBytes(replayed);
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].verdict, FlightLogVerdict::Match) << checks[0].problem;
+    EXPECT_EQ(checks[0].printedId, CheckFlightLogBytes(live).at(0).printedId);
+  }
+
+  LegRecorder m_recorder{m_monitor, m_folders, m_clock, m_client, m_locale, VersionText(false, m_locale)};
+};
+
+TEST_F(RecordingReplayTest, CleanLegReplaysToTheSameFlightLog) {
+  StartLegAndTakeOff();
+  Cruise(40);
+  ArriveLandAndDrop();
+  ASSERT_TRUE(m_monitor.Leg().SU_Valid);
+  ExpectReplayGivesTheSameFlightLog();
+}
+
+TEST_F(RecordingReplayTest, LegWithRuleErrorsReplaysToTheSameFlightLog) {
+  StartLegAndTakeOff();
+  Cruise(2);
+  aircraft.slew = true;
+  Tick(2);
+  Tick(2);
+  aircraft.slew = false;
+  Tick(2);
+  aircraft.simRate = 2;
+  Tick();
+  aircraft.simRate = 1;
+  Tick();
+  aircraft.totalWeightPounds += 80;
+  Tick();
+  aircraft.overspeed = true;
+  Tick(3);
+  Tick(3);
+  aircraft.overspeed = false;
+  aircraft.latitude -= 1.0;  // a jump
+  Tick();
+  Cruise(2);
+  ArriveLandAndDrop();
+  ASSERT_GE(m_monitor.Leg().ER_ErrorCount, 5) << Joined(ErrorLogLines());
+  ExpectReplayGivesTheSameFlightLog();
+}
+
+TEST_F(RecordingReplayTest, CrashReplaysToTheSameFlightLog) {
+  StartLegAndTakeOff();
+  Cruise(3);
+  aircraft.crashed = true;
+  Tick();
+  ASSERT_EQ(m_monitor.LegState(), Waiting);
+  ExpectReplayGivesTheSameFlightLog();
+}
+
+TEST_F(RecordingReplayTest, AbortedLegReplaysToTheSameFlightLog) {
+  ConnectAndSettle();
+  m_monitor.cmdStart_Click();
+  Tick(30);
+  m_ui.yesNoAnswer = true;
+  m_monitor.cmdAbort_Click();
+  ASSERT_TRUE(m_monitor.Leg().ER_Aborted);
+  ExpectReplayGivesTheSameFlightLog();
+}
+
+TEST_F(RecordingReplayTest, EnRouteRecordsStayUnderOneHundredBytes) {
+  StartLegAndTakeOff();
+  Cruise(30, 1);
+  ArriveLandAndDrop();
+  const auto content = DecodeRecording(RecordingBytes());
+  ASSERT_TRUE(content.has_value());
+  ASSERT_GT(content->records.size(), 30u);
+  // The first record holds every read the program ever made, and the one after
+  // BEGIN the aircraft's texts read for the leg; every other cycle stays small.
+  int small = 0;
+  for (std::size_t i = 3; i < content->records.size(); ++i) {
+    const RecordingRecord& record = content->records[i];
+    if (record.kind == RecordKind::Cycle) {
+      EXPECT_LT(EncodeRecord(record).size(), 100u) << i;
+      ++small;
+    }
+  }
+  EXPECT_GT(small, 30);
+  EXPECT_EQ(content->header.simVersionName, "FS2004");
+  EXPECT_EQ(content->header.fsuipcVersionText, "3.455g");
+  EXPECT_EQ(content->header.startUtc, m_monitor.Leg().BatonGotUtc);
+}
+
+TEST_F(RecordingReplayTest, TornOrDamagedRecordingsAreReadUpToTheLastSoundRecord) {
+  StartLegAndTakeOff();
+  Cruise(3);
+  ArriveLandAndDrop();
+  const std::string bytes = RecordingBytes();
+  const auto whole = DecodeRecording(bytes);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->goodLength, bytes.size());
+  std::size_t lastCount = 0;
+  for (std::size_t length = 0; length < bytes.size(); ++length) {
+    const auto cut = DecodeRecording(std::string_view(bytes).substr(0, length));
+    if (!cut) {
+      continue;  // the header itself is cut
+    }
+    ASSERT_LE(cut->records.size(), whole->records.size());
+    EXPECT_GE(cut->records.size(), lastCount) << "a longer piece never holds fewer records";
+    lastCount = cut->records.size();
+    for (std::size_t i = 0; i < cut->records.size(); ++i) {
+      ASSERT_EQ(cut->records[i], whole->records[i]) << "cut at " << length;
+    }
+    const ReplayOutcome outcome = ReplayRecording(std::string_view(bytes).substr(0, length), m_appFolder / "cut");
+    EXPECT_TRUE(outcome.ok);
+  }
+  std::string damaged = bytes;
+  damaged[damaged.size() - 20] ^= 0x40;
+  const auto read = DecodeRecording(damaged);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_LT(read->records.size(), whole->records.size());
+  EXPECT_FALSE(ReplayRecording("not a recording", m_appFolder / "x").ok);
+}
+
+}  // namespace
+}  // namespace quilvane::testing

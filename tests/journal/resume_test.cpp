@@ -1,0 +1,183 @@
+// A leg taken up again after the program was killed en route: the in-process
+// stand-in flies on, a second program starts on the same folder and resumes.
+
+#include <memory>
+
+#include "records/flight_log_check.h"
+#include "restarted_program.h"
+
+namespace quilvane::testing {
+namespace {
+
+class ResumeTest : public LegFixture {
+ protected:
+  void SetUp() override {
+    LegFixture::SetUp();
+    m_monitor.AddLegObserver(&m_journal);
+  }
+
+  // Flies the first program from take-off into cruise with one slew error.
+  void FlyFirstPartWithOneError() {
+    StartLegAndTakeOff();
+    aircraft.latitude -= 0.01;
+    aircraft.slew = true;
+    Tick();
+    aircraft.slew = false;
+    Tick();
+    aircraft.latitude -= 0.01;
+    Tick();
+    ASSERT_EQ(m_monitor.LegState(), EnRoute);
+    ASSERT_EQ(m_monitor.Leg().ER_ErrorCount, 1) << Joined(ErrorLogLines());
+  }
+
+  // The program is killed; the stand-in flies on for `seconds`; a second program starts.
+  void KillAndRestart(double seconds) {
+    aircraft.latitude -= 0.05;
+    m_clock.AdvanceSeconds(seconds);
+    aircraft.localTime += seconds / 86400.0;
+    sim::PublishState(aircraft, m_space);
+    m_restarted =
+        std::make_unique<RestartedProgram>(*this, m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+  }
+
+  // One timer tick of the restarted program after `seconds`.
+  void TickRestarted(double seconds = 1.0) {
+    m_clock.AdvanceSeconds(seconds);
+    aircraft.localTime += seconds / 86400.0;
+    sim::PublishState(aircraft, m_space);
+    if (m_restarted->monitor.View().timerEnabled) {
+      m_restarted->monitor.Timer1_Timer();
+    }
+  }
+
+  // Answers the resume question and connects, as the program's start-up does.
+  bool AnswerAndConnect(bool yes) {
+    RestartedProgram& p = *m_restarted;
+    p.connection.Form_Activate();
+    p.ui.yesNoAnswer = yes;
+    const bool resumed = p.journal.OfferResume(p.monitor, p.Loaded());
+    TickRestarted();
+    return resumed;
+  }
+
+  std::filesystem::path JournalFile() const { return m_folders.DataFolder() / LegJournal::kFileName; }
+
+  // Files in DATA whose name begins with `prefix`.
+  std::vector<std::filesystem::path> DataFiles(const std::string& prefix) const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folders.DataFolder())) {
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  LegJournal m_journal{m_folders.DataFolder() / LegJournal::kFileName, m_clock, m_logs, m_ui, m_locale};
+  std::unique_ptr<RestartedProgram> m_restarted;
+};
+
+TEST_F(ResumeTest, JournalIsKeptWhileTheLegIsUnderWayAndGoesWithItsEnd) {
+  ConnectAndSettle();
+  EXPECT_FALSE(std::filesystem::exists(JournalFile())) << "no leg, no journal";
+  m_monitor.cmdStart_Click();
+  ASSERT_TRUE(m_journal.ReadJournal().has_value()) << "Ready is worth keeping";
+  EXPECT_EQ(m_journal.ReadJournal()->state.legState, Ready);
+  m_ui.yesNoAnswer = true;
+  m_monitor.cmdAbort_Click();
+  EXPECT_FALSE(std::filesystem::exists(JournalFile())) << "an aborted leg leaves no journal";
+  EXPECT_TRUE(DataFiles("leg-journal.new").empty()) << "nor its temporary file";
+}
+
+TEST_F(ResumeTest, ResumedLegKeepsItsTakeOffAndErrorsAndLogsTheGap) {
+  UseRealFlightLog();
+  FlyFirstPartWithOneError();
+  const LegRecord before = m_monitor.Leg();
+  KillAndRestart(300);
+
+  ASSERT_TRUE(AnswerAndConnect(true));
+  RestartedProgram& p = *m_restarted;
+  ASSERT_EQ(p.ui.askedQuestions.size(), 1u);
+  const std::string question = p.ui.askedQuestions[0].text;
+  EXPECT_NE(question.find("Leg started: 10/03/2004 09:00:01 UTC"), std::string::npos) << question;
+  EXPECT_NE(question.find("Take-off from: LSZH"), std::string::npos) << question;
+  EXPECT_EQ(question.find("Another aircraft"), std::string::npos) << question;
+  EXPECT_EQ(p.monitor.LegState(), EnRoute);
+  EXPECT_TRUE(p.monitor.View().fraEnroute.visible) << "the window has the en-route look again";
+
+  // Fly on, land at LSZB and hand the baton on.
+  aircraft.latitude = 46.9122;
+  aircraft.longitude = 7.4992;
+  TickRestarted(1200);
+  aircraft.onGround = true;
+  aircraft.verticalFeetPerMinute = 0;
+  aircraft.groundSpeedKnots = 3;
+  aircraft.indicatedKnots = 3;
+  TickRestarted();
+  ASSERT_EQ(p.monitor.LegState(), Landed);
+  TickRestarted();
+  p.monitor.cmdStart_Click();
+  ASSERT_EQ(p.monitor.LegState(), Dropped);
+
+  const LegRecord& after = p.monitor.Leg();
+  EXPECT_EQ(after.TO_SysTime, before.TO_SysTime);
+  EXPECT_EQ(after.TO_Airport, "LSZH");
+  EXPECT_EQ(after.BatonGotUtc, before.BatonGotUtc);
+  EXPECT_EQ(after.ER_ErrorCount, 1) << "the gap is logged, not counted";
+  EXPECT_EQ(after.LD_Airport, "LSZB");
+
+  const std::string log = ReadWholeFile(p.flightLogReporter.lastFlightLog);
+  ASSERT_FALSE(log.empty());
+  const std::string text = FlightLogTextFromBytes(log);
+  EXPECT_NE(text.find("  Error count:            1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ERROR NEW:      [Slew off]"), std::string::npos) << "the error from before the kill";
+  EXPECT_NE(text.find("  Leg resumed after 00:05:00 without monitoring\r\n"), std::string::npos) << text;
+  const auto checks = CheckFlightLogBytes(log);
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].verdict, FlightLogVerdict::Match) << checks[0].problem;
+  EXPECT_FALSE(std::filesystem::exists(JournalFile())) << "the journal goes with the report";
+}
+
+TEST_F(ResumeTest, NoStartsInWaitingAndKeepsTheJournalAside) {
+  FlyFirstPartWithOneError();
+  const std::string journalBytes = ReadWholeFile(JournalFile());
+  KillAndRestart(60);
+  EXPECT_FALSE(AnswerAndConnect(false));
+  RestartedProgram& p = *m_restarted;
+  EXPECT_EQ(p.monitor.LegState(), Waiting);
+  EXPECT_EQ(p.monitor.View().cmdStart.caption, "Waiting for on-ground ...") << "airborne: no new leg yet";
+  EXPECT_FALSE(p.monitor.View().fraEnroute.visible);
+  EXPECT_FALSE(std::filesystem::exists(JournalFile()));
+  const auto aside = DataFiles("leg-journal-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].filename().string(), "leg-journal-2004-03-10--10-01-06");
+  EXPECT_EQ(ReadWholeFile(aside[0]), journalBytes) << "kept as it was";
+}
+
+TEST_F(ResumeTest, AnotherAircraftIsOfferedAndNamedInTheQuestionAndTheLog) {
+  FlyFirstPartWithOneError();
+  aircraft.title = "Beech Baron 58";
+  aircraft.counter = 2;
+  KillAndRestart(30);
+  ASSERT_TRUE(AnswerAndConnect(true));
+  RestartedProgram& p = *m_restarted;
+  const std::string expected = "aircraft was Cessna Skyhawk 172SP / Counter 1, now Beech Baron 58 / Counter 2";
+  EXPECT_NE(p.ui.askedQuestions.at(0).text.find(expected), std::string::npos) << p.ui.askedQuestions[0].text;
+  const auto lines = ErrorLogLines();
+  EXPECT_TRUE(Contains(lines, "Leg resumed after 00:00:30 without monitoring (" + expected + ")")) << Joined(lines);
+}
+
+TEST_F(ResumeTest, DamagedJournalIsNeverOfferedAndIsPutAside) {
+  FlyFirstPartWithOneError();
+  std::string bytes = ReadWholeFile(JournalFile());
+  bytes[bytes.size() / 2] ^= 0x01;
+  std::ofstream(JournalFile(), std::ios::binary | std::ios::trunc) << bytes;
+  KillAndRestart(30);
+  EXPECT_FALSE(AnswerAndConnect(true));
+  EXPECT_TRUE(m_restarted->ui.askedQuestions.empty());
+  EXPECT_EQ(m_restarted->monitor.LegState(), Waiting);
+  EXPECT_EQ(DataFiles("leg-journal-unreadable-").size(), 1u);
+}
+
+}  // namespace
+}  // namespace quilvane::testing

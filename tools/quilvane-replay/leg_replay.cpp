@@ -1,0 +1,313 @@
+#include "quilvane-replay/leg_replay.h"
+
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <ostream>
+
+#include "geo/airport_database.h"
+#include "journal/recording_format.h"
+#include "monitor/error_counter.h"
+#include "monitor/monitor.h"
+#include "monitor/sample_hooks.h"
+#include "records/app_folders.h"
+#include "records/flight_log.h"
+#include "records/logs.h"
+#include "sim/aircraft_state.h"
+#include "sim/offset_space.h"
+#include "sim/publisher.h"
+#include "sim/request_processor.h"
+#include "simlink/fsuipc_client.h"
+#include "simlink/in_process_transport.h"
+#include "simlink/sim_config_files.h"
+#include "simlink/sim_readers.h"
+#include "util/paths.h"
+
+namespace quilvane {
+namespace {
+
+// A clock that shows what the replay tells it: the recorded PC time and counter.
+class ReplayClock final : public Clock {
+ public:
+  DayCount LocalNow() const override { return localNow; }
+  double SecondsSinceMidnight() const override { return secondsSinceMidnight; }
+  TimeZoneState TimeZone() const override { return zone; }
+  double ElapsedSeconds() const override { return secondsSinceMidnight; }
+  DayCount localNow = 0;
+  double secondsSinceMidnight = 0;
+  TimeZoneState zone;
+};
+
+// Answers every question with yes (the recording holds only the aborts the pilot
+// confirmed) and opens nothing.
+class ReplayUserInterface final : public UserInterface {
+ public:
+  void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
+  bool AskYesNo(const std::string&, const std::string&, MessageIcon, DefaultButton) override { return true; }
+  std::string InputBox(const std::string&, const std::string&, const std::string& value) override { return value; }
+  void Beep() override {}
+  void SetBusyCursor(bool) override {}
+  void ProcessPendingEvents() override {}
+  void OpenWithViewer(const std::filesystem::path&) override {}
+};
+
+class NoWarnings final : public WarningPresenter {
+ public:
+  void ShowWarning(int) override {}
+};
+
+class NoPositions final : public PositionReporter {
+ public:
+  void SendPosition(const SimSample&) override {}
+};
+
+// The replayed program: the monitor over an in-process stand-in whose offsets the
+// recording fills, with the recorded answers of the checks and the airport look-up.
+class Replay final : public SampleTap, public LegReporter {
+ public:
+  Replay(const RecordingContent& content, const std::filesystem::path& outFolder)
+      : m_content(content),
+        m_processor(m_space),
+        m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
+        m_client(m_transport),
+        m_reader(m_client, m_clock),
+        m_config(m_reader, m_clock, content.header.locale, [outFolder] { return Utf8FromPath(outFolder / "none"); }),
+        m_folders(outFolder, m_clock),
+        m_logs(m_folders, m_clock, content.header.locale),
+        m_errors(m_logs, m_clock, content.header.locale),
+        m_airports(outFolder / "none"),
+        m_monitor(MonitorContext{m_reader, m_config, m_errors, m_logs, m_clock, m_ui, *this, m_warnings, m_positions,
+                                 m_settings, content.header.locale}) {
+    m_clock.zone.zoneName = content.header.zoneName;
+    m_clock.zone.isDaylight = content.header.zoneDaylight;
+    sim::AircraftState defaults;
+    sim::PublishState(defaults, m_space);
+    WireSampleHooks(m_reader.Hooks(), m_errors, m_config, m_airports, m_clock, content.header.locale);
+    SampleHooks& hooks = m_reader.Hooks();
+    hooks.checkSimConfigReadable = [this] { return m_checks.simConfigOk; };
+    hooks.checkRealism = [this] { return m_checks.realismOk; };
+    hooks.checkWeather = [this] { return m_checks.weatherOk; };
+    hooks.findNearestAirport = [this](double, double, std::string& ident, double& distance) {
+      ident = m_checks.airportIdent;
+      distance = m_checks.airportDistance;
+      return m_checks.airportFound;
+    };
+    m_reader.SetTap(this);
+    std::int32_t result = 0;
+    m_client.FsuipcOpen(0, result);
+    m_monitor.SetLinkNames(content.header.simVersionName, content.header.fsuipcVersionText);
+    for (const RecordingRecord& record : content.records) {
+      if (record.kind == RecordKind::LegFacts) {
+        m_facts = record;
+      }
+    }
+  }
+
+  ReplayOutcome Run() {
+    ReplayOutcome outcome;
+    const auto& records = m_content.records;
+    for (m_at = 0; m_at < records.size(); ++m_at) {
+      const RecordingRecord& record = records[m_at];
+      if (record.kind == RecordKind::Cycle) {
+        m_next = m_at;
+        m_clock.secondsSinceMidnight = record.cycleTimeOfDay;
+        m_monitor.Timer1_Timer();
+        ++outcome.cycles;
+        continue;
+      }
+      if (record.kind != RecordKind::Event) {
+        continue;
+      }
+      m_clock.localNow = record.pcLocalTime;
+      m_clock.secondsSinceMidnight = record.pcTimer;
+      const auto event = static_cast<LegEvent>(record.event);
+      if (event == LegEvent::Begun || event == LegEvent::Finished || event == LegEvent::Aborted) {
+        // The click runs a cycle of its own: it takes the next cycle record, whose
+        // reads (the engines read at the start) must be there before the click.
+        m_next = NextCycle(m_at + 1);
+        if (m_next < records.size()) {
+          ApplyReads(records[m_next]);
+          m_clock.secondsSinceMidnight = records[m_next].cycleTimeOfDay;
+        }
+        if (event == LegEvent::Aborted) {
+          m_monitor.cmdAbort_Click();
+        } else {
+          m_monitor.cmdStart_Click();
+        }
+        // The cycle the click ran used that record; go on after it.
+        if (m_consumed) {
+          m_at = m_next;
+          m_consumed = false;
+        }
+      }
+    }
+    outcome.ok = true;
+    outcome.flightLog = m_flightLog;
+    outcome.leg = m_monitor.Leg();
+    return outcome;
+  }
+
+  void BeforeSampleRead() override {
+    const auto& records = m_content.records;
+    if (m_next >= records.size() || records[m_next].kind != RecordKind::Cycle) {
+      return;
+    }
+    const RecordingRecord& record = records[m_next];
+    ApplyReads(record);
+    m_clock.localNow = record.pcLocalTime;
+    m_clock.secondsSinceMidnight = record.pcTimer;
+    m_clock.zone.biasMinutes = record.zoneBias;
+    m_checks.simConfigOk = record.simConfigOk;
+    m_checks.realismOk = record.realismOk;
+    m_checks.weatherOk = record.weatherOk;
+    if (record.airportLooked) {
+      m_checks.airportFound = record.airportFound;
+      m_checks.airportIdent = record.airportIdent;
+      m_checks.airportDistance = record.airportDistance;
+    }
+    m_consumed = m_next != m_at;
+  }
+  void AfterRead(std::uint32_t, std::span<const std::uint8_t>) override {}
+
+  std::filesystem::path BuildSummaryImage(const LegRecord&) override {
+    ShowReportTime();
+    return m_folders.OutputFolder() /
+           ("FlightLog_" + FormatDateTime(m_clock.LocalNow(), "HH-mm-ss", FormatLocale{}) + ".JPG");
+  }
+
+  std::filesystem::path WriteFlightLog(const LegRecord& leg) override {
+    ShowReportTime();
+    LegRecord copy = leg;
+    // The configuration files were read on the pilot's PC: their values come from the recording.
+    if (m_facts) {
+      copy.ER_Vne = m_facts->vne;
+      copy.ER_Vcruise = m_facts->vcruise;
+      copy.ER_CrashTolerance = m_facts->crashTolerance;
+    }
+    const RecordingHeader& h = m_content.header;
+    m_flightLog =
+        quilvane::WriteFlightLog(copy, FlightLogContext{m_folders, m_clock, h.locale, h.simVersionName,
+                                                        h.fsuipcVersionText, m_logs.ErrorLogPath(), h.programVersion});
+    return m_flightLog;
+  }
+
+ private:
+  // What the recorded checks and the look-up answered last.
+  struct Checks {
+    bool simConfigOk = false;
+    bool realismOk = false;
+    bool weatherOk = false;
+    bool airportFound = false;
+    std::string airportIdent;
+    double airportDistance = 0;
+  };
+
+  std::size_t NextCycle(std::size_t from) const {
+    while (from < m_content.records.size() && m_content.records[from].kind != RecordKind::Cycle) {
+      ++from;
+    }
+    return from;
+  }
+
+  void ApplyReads(const RecordingRecord& record) {
+    for (const RecordedRead& read : record.reads) {
+      m_space.Write(read.offset, read.bytes);
+    }
+  }
+
+  // The reports were written when the recording says so.
+  void ShowReportTime() {
+    for (std::size_t i = m_at; i < m_content.records.size(); ++i) {
+      const RecordingRecord& record = m_content.records[i];
+      if (record.kind == RecordKind::Event && static_cast<LegEvent>(record.event) == LegEvent::Reporting) {
+        m_clock.localNow = record.pcLocalTime;
+        m_clock.secondsSinceMidnight = record.pcTimer;
+        return;
+      }
+    }
+  }
+
+  const RecordingContent& m_content;
+  ReplayClock m_clock;
+  sim::OffsetSpace m_space;
+  sim::RequestProcessor m_processor;
+  InProcessTransport m_transport;
+  FsuipcClient m_client;
+  SimReader m_reader;
+  SimConfigFiles m_config;
+  AppFolders m_folders;
+  Logs m_logs;
+  ErrorCounter m_errors;
+  AirportDatabase m_airports;
+  ReplayUserInterface m_ui;
+  NoWarnings m_warnings;
+  NoPositions m_positions;
+  MonitorSettings m_settings;
+  Monitor m_monitor;
+  Checks m_checks;
+  std::optional<RecordingRecord> m_facts;
+  std::filesystem::path m_flightLog;
+  std::size_t m_at = 0;
+  std::size_t m_next = 0;
+  bool m_consumed = false;
+};
+
+}  // namespace
+
+ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder) {
+  const std::optional<RecordingContent> content = DecodeRecording(recording);
+  if (!content) {
+    ReplayOutcome outcome;
+    outcome.problem = "not a Quilvane recording (or one of another version)";
+    return outcome;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(outFolder, ec);
+  Replay replay(*content, outFolder);
+  return replay.Run();
+}
+
+std::string ReplayUsageText() {
+  return "Usage: quilvane-replay FILE --out DIR\n"
+         "Runs the monitor on a leg recording (.qvrec) and writes the flight log it\n"
+         "produces under DIR/OUTPUT/<day>/ (the error log under DIR/TEMP/).\n"
+         "Exit code: 0 a flight log was written, 1 the leg in the recording has no end,\n"
+         "2 a mistake on the command line or a file that is not a recording.\n";
+}
+
+int RunReplayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  std::string file;
+  std::string folder;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--help" || arguments[i] == "-h") {
+      out << ReplayUsageText();
+      return 0;
+    }
+    if (arguments[i] == "--out" && i + 1 < arguments.size()) {
+      folder = arguments[++i];
+    } else if (file.empty() && arguments[i].rfind("--", 0) != 0) {
+      file = arguments[i];
+    } else {
+      err << "quilvane-replay: unexpected argument " << arguments[i] << "\n" << ReplayUsageText();
+      return 2;
+    }
+  }
+  if (file.empty() || folder.empty()) {
+    err << ReplayUsageText();
+    return 2;
+  }
+  const std::string bytes = ReadWholeFile(PathFromUtf8(file));
+  const ReplayOutcome outcome = ReplayRecording(bytes, PathFromUtf8(folder));
+  if (!outcome.ok) {
+    err << "quilvane-replay: " << file << ": " << outcome.problem << "\n";
+    return 2;
+  }
+  if (outcome.flightLog.empty()) {
+    err << "quilvane-replay: " << file << ": the leg has no end in the recording; no flight log\n";
+    return 1;
+  }
+  out << Utf8FromPath(outcome.flightLog) << "\n";
+  return 0;
+}
+
+}  // namespace quilvane

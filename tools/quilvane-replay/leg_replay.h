@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "monitor/leg_record.h"
+
+namespace quilvane {
+
+// What a replay of a recording came to.
+struct ReplayOutcome {
+  bool ok = false;                  // the recording was read and replayed
+  std::string problem;              // why not
+  std::filesystem::path flightLog;  // the flight log written (empty when the leg had no end)
+  LegRecord leg;                    // the leg as the replayed monitor ended it
+  std::size_t cycles = 0;           // full cycles replayed
+};
+
+// Runs the monitor on a recording's bytes, in this process on a clock that shows
+// the recorded times, and writes the flight log it produces under `outFolder`
+// (OUTPUT/<day>/, TEMP/ for the error log), as the live program did.
+ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder);
+
+// The usage text of quilvane-replay.
+std::string ReplayUsageText();
+
+// quilvane-replay's command line: FILE --out DIR. Returns the exit code (0 when a
+// flight log was written).
+int RunReplayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace quilvane
