@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
-#include <wincred.h>
+// clang-format off
 #include <windows.h>
+#include <wincred.h>
+// clang-format on
 
 #include <string>
 
