@@ -82,7 +82,7 @@ std::string WinUserInterface::InputBox(const std::string& prompt, const std::str
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = InputBoxProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"QuilvaneInputBox";
   RegisterClassW(&windowClass);
@@ -139,7 +139,7 @@ void WinUserInterface::Beep() {
 
 void WinUserInterface::SetBusyCursor(bool busy) {
   m_busy = busy;
-  SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+  SetCursor(LoadCursorW(nullptr, busy ? MAKEINTRESOURCEW(32514) : MAKEINTRESOURCEW(32512)));
 }
 
 void WinUserInterface::ProcessPendingEvents() {
