@@ -45,9 +45,8 @@ bool WinMainWindow::Create() {
 
   m_style = WindowStyle(kMainWindowStyle);
   m_style.SetTopMost(m_session.CurrentSettings().KeepOnTop == 1);
-  m_window = CreateWindowExW(m_style.ExStyle(), kWindowClass, Widen(m_monitor.View().caption).c_str(),
-                             m_style.Style() | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr,
-                             nullptr, GetModuleHandleW(nullptr), this);
+  m_window = CreateWindowExW(m_style.ExStyle(), kWindowClass, Widen(m_monitor.View().caption).c_str(), m_style.Style(),
+                             CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (m_window == nullptr) {
     return false;
   }

@@ -82,7 +82,9 @@ void WinMainWindow::SetText(int id, const std::string& text) {
 void WinMainWindow::PaintControl(int id, const ControlView& control) {
   SetText(id, control.caption);
   HWND handle = GetDlgItem(m_window, id);
-  if ((IsWindowVisible(handle) != FALSE) != control.visible) {
+  // The style bit, not IsWindowVisible: before the window first shows, every control reads hidden.
+  const bool shown = (GetWindowLongPtrW(handle, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown != control.visible) {
     ShowWindow(handle, control.visible ? SW_SHOWNA : SW_HIDE);
   }
   if ((IsWindowEnabled(handle) != FALSE) != control.enabled) {
@@ -130,8 +132,7 @@ void WinMainWindow::Paint() {
     SetFocus(GetDlgItem(m_window, kIdCmdConnect));
   }
   // Colours are drawn by the controls themselves when they repaint.
-  InvalidateRect(m_window, nullptr, FALSE);
-  RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   FollowTimer(view);
   AfterPaint();
 }
