@@ -1,11 +1,16 @@
 // quilvane-sim for Windows: the stand-in simulator behind the real window-message
 // link. It shows a window of the interface's class and serves a parked aircraft
-// whose clock runs, so that the Windows link can be checked without the simulator
-// (on Linux under Wine). Close its window to end it.
+// whose clock runs, or flies a scenario file (--scenario), so that the Windows link and
+// the Windows program can be checked without the simulator (on Linux under Wine).
+#include <windows.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "sim/aircraft_profile.h"
 #include "sim/flight_model.h"
@@ -14,6 +19,10 @@
 #include "sim/publisher.h"
 #include "sim/request_processor.h"
 #include "sim/scenario.h"
+#include "sim/sim_driver.h"
+#include "sim/sim_files.h"
+#include "sim/sim_options.h"
+#include "sim/sim_setup.h"
 #include "sim/win32_server.h"
 #include "simlink/link_names.h"
 #include "util/clock.h"
@@ -40,43 +49,6 @@ struct Options {
   bool help = false;
 };
 
-const char* UsageText() {
-  return "Usage: quilvane-sim [options]\n"
-         "The stand-in simulator on Windows: shows a window of the interface's class and serves\n"
-         "a Cessna parked at Zurich over the window-message link. Close the window to end it.\n\n"
-         "  --class NAME         window class to present: FS98MAIN (default) or UIPCMAIN\n"
-         "  --fs2002             be FS2002 instead of FS2004\n"
-         "  --fsuipc-version V   interface version, e.g. 3.44 (outdated) or 0x19980004 (refused)\n"
-         "  --help               this text\n";
-}
-
-bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--fs2002") {
-      options.fs2002 = true;
-    } else if (arg == "--class" && hasValue) {
-      options.windowClass = argv[++i];
-      if (options.windowClass != kPrimaryWindowClass && options.windowClass != kFallbackWindowClass) {
-        problem = "unknown window class " + options.windowClass + " (UIPCMAIN or FS98MAIN)";
-        return false;
-      }
-    } else if (arg == "--fsuipc-version" && hasValue) {
-      if (!sim::ParseFsuipcVersion(argv[++i], options.fsuipcVersion)) {
-        problem = "--fsuipc-version needs a version such as 3.44 or a word such as 0x34400000";
-        return false;
-      }
-    } else {
-      problem = "unknown option or missing value: " + std::string(arg) + " (try --help)";
-      return false;
-    }
-  }
-  return true;
-}
-
 // A light single at the gate in Zurich, bound for Geneva, on the PC's clock.
 sim::FlightSetup ParkedSetup(const Clock& pcClock) {
   sim::FlightSetup setup;
@@ -90,21 +62,17 @@ sim::FlightSetup ParkedSetup(const Clock& pcClock) {
   return setup;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The parked aircraft of the link checks, on the PC's clock.
+int ServeParked(const sim::SimOptions& simOptions, const Clock& pcClock) {
   Options options;
+  options.fs2002 = simOptions.fs2002;
+  if (!simOptions.windowClass.empty()) {
+    options.windowClass = simOptions.windowClass;
+  }
+  if (simOptions.fsuipcVersion) {
+    options.fsuipcVersion = *simOptions.fsuipcVersion;
+  }
   std::string problem;
-  if (!ParseOptions(argc, argv, options, problem)) {
-    std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
-    return 2;
-  }
-  if (options.help) {
-    std::printf("%s", UsageText());
-    return 0;
-  }
-
-  SystemClock pcClock;
   sim::FlightModel model(ParkedSetup(pcClock));
   sim::OffsetSpace space;
   const auto publish = [&] {
@@ -142,4 +110,86 @@ int main(int argc, char** argv) {
   });
   server.Close();
   return code;
+}
+
+// A scripted leg, flown as the POSIX stand-in flies it (started by --autostart).
+int ServeScenario(const sim::SimOptions& options, const Clock& pcClock) {
+  std::string problem;
+  sim::Scenario scenario;
+  const std::vector<std::filesystem::path> lists{options.airportsFile.empty()
+                                                     ? std::filesystem::path(QUILVANE_SOURCE_DATA_DIR) / "airports.txt"
+                                                     : options.airportsFile};
+  if (!sim::LoadScenario(options, lists, scenario, problem)) {
+    std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
+    return 2;
+  }
+  sim::ApplySimOptions(options, pcClock, scenario);
+  std::error_code ec;
+  const std::filesystem::path own =
+      std::filesystem::temp_directory_path(ec) / ("quilvane-sim-" + std::to_string(GetCurrentProcessId()));
+  sim::SimFilesSetup filesSetup;
+  filesSetup.appDataFolder = !options.appDataFolder.empty() ? options.appDataFolder : own / "appdata";
+  filesSetup.installFolder =
+      !options.dataFolder.empty() ? options.dataFolder : own / (scenario.fs2002 ? "FS2002" : "FS9");
+  filesSetup.fs2002 = scenario.fs2002;
+  sim::SimFiles files(filesSetup);
+  sim::SimDriver driver(scenario, &files);
+  if (options.autostartSeconds) {
+    driver.SetAutostart(*options.autostartSeconds);
+  }
+  if (!driver.WriteFiles(problem)) {
+    std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
+    return 1;
+  }
+  sim::OffsetSpace space;
+  sim::RequestProcessor processor(space, [&](std::uint32_t offset, std::uint32_t count) {
+    if (offset < kClockEnd && offset + count > kClockFirst) {
+      driver.Model().SetLocalTime(sim::ReadPublishedClock(space, driver.Model().State().localTime));
+    }
+  });
+  sim::PublishState(driver.PublishedState(), space);
+  const std::string windowClass = options.windowClass.empty() ? std::string(kFallbackWindowClass) : options.windowClass;
+  sim::Win32Server server;
+  const auto handler = [&](std::span<std::uint8_t> buffer) { return processor.Process(buffer); };
+  if (!server.Open(windowClass, "quilvane-sim - scripted leg as " + windowClass, handler, problem)) {
+    std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
+    return 1;
+  }
+  std::printf("quilvane-sim: serving a scripted leg as %s\n", windowClass.c_str());
+  std::fflush(stdout);
+  using Steady = std::chrono::steady_clock;
+  Steady::time_point last = Steady::now();
+  const int code = server.Run(kTickMs, [&] {
+    const Steady::time_point now = Steady::now();
+    driver.Tick(std::chrono::duration<double>(now - last).count());
+    last = now;
+    sim::PublishState(driver.PublishedState(), space);
+    for (const std::string& message : driver.TakeMessages()) {
+      std::printf("quilvane-sim: %s\n", message.c_str());
+    }
+    std::fflush(stdout);
+  });
+  server.Close();
+  std::filesystem::remove_all(own, ec);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sim::SimOptions options;
+  std::string problem;
+  if (!sim::ParseSimOptions(argc - 1, argv + 1, options, problem)) {
+    std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", sim::SimUsageText().c_str());
+    return 0;
+  }
+  SystemClock pcClock;
+  if (options.scenarioFile.empty()) {
+    return ServeParked(options, pcClock);
+  }
+  return ServeScenario(options, pcClock);
 }

@@ -9,11 +9,6 @@
 namespace quilvane {
 namespace {
 
-// The lamps as they are laid out, left to right and top to bottom.
-constexpr std::array<int, kGroundLampCount> kGroundOrder = {7, 6, 5, 4, 3, 2, 1, 0};
-constexpr std::array<int, 8> kEnrouteOrder = {6, 5, 4, 3, 2, 1, 0, 8};
-constexpr int kLampsPerRow = 4;
-
 QLabel* MakeLamp(QWidget* parent, const char* name, int index, const LampView& lamp) {
   auto* label = new QLabel(QString::fromStdString(lamp.caption), parent);
   NameArrayMember(label, name, index);
@@ -74,9 +69,10 @@ QWidget* frmMain::BuildLampPanels() {
   host->setObjectName("lampPanels");
   auto* stack = new QVBoxLayout(host);
   stack->setContentsMargins(0, 0, 0, 0);
-  m_fraGround = MakePanel(host, "fraGround", view.fraGround, "lblGState", view.lblGState, kGroundOrder, m_lblGState);
+  m_fraGround =
+      MakePanel(host, "fraGround", view.fraGround, "lblGState", view.lblGState, kGroundLampOrder, m_lblGState);
   m_fraEnroute =
-      MakePanel(host, "fraEnroute", view.fraEnroute, "lblEState", view.lblEState, kEnrouteOrder, m_lblEState);
+      MakePanel(host, "fraEnroute", view.fraEnroute, "lblEState", view.lblEState, kEnrouteLampOrder, m_lblEState);
   m_lblNotConnect = new QLabel(QString::fromStdString(view.lblNotConnect.caption), host);
   m_lblNotConnect->setObjectName("lblNotConnect");
   m_lblNotConnect->setWordWrap(true);

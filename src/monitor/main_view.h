@@ -38,6 +38,11 @@ inline constexpr std::size_t kGroundLampCount = 8;
 inline constexpr std::size_t kEnrouteLampCount = 9;
 inline constexpr std::size_t kStatusRowCount = 7;
 
+// The lamps as both front ends lay them out, left to right and top to bottom, four to a row.
+inline constexpr std::array<int, kGroundLampCount> kGroundLampOrder = {7, 6, 5, 4, 3, 2, 1, 0};
+inline constexpr std::array<int, 8> kEnrouteLampOrder = {6, 5, 4, 3, 2, 1, 0, 8};
+inline constexpr int kLampsPerRow = 4;
+
 // The main window as the monitor and the connection control see it: every
 // caption, visibility, enabled state and colour they change. The Qt window paints
 // this model after every cycle and click; tests read it directly.

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "records/summary_drawing.h"
 
 namespace quilvane {
 
+// The JPEG encoders' quality in percent (100 best, 1 worst) for the user's setting, 2 = best ...
+// 255 = worst; both renderers hand this figure to their encoder.
+inline int JpegQualityPercent(int jpegQuality) {
+  const int clamped = std::clamp(jpegQuality, 2, 255);
+  return static_cast<int>(std::lround(100.0 - (clamped - 2) * 99.0 / 253.0));
+}
+
 // What the summary image needs from an imaging library: whether a downloaded file is an image
 // it can read, and painting a drawing into a JPEG file. Implemented with Qt (QtSummaryRenderer)
-// and later with GDI+ on Windows; a test can fake it.
+// and with GDI+ on Windows (GdiplusSummaryRenderer); a test can fake it.
 class ImageRenderer {
  public:
   virtual ~ImageRenderer() = default;

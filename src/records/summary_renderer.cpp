@@ -144,8 +144,7 @@ class OpPainter {
 }  // namespace
 
 int QtJpegQuality(int jpegQuality) {
-  const int clamped = std::clamp(jpegQuality, 2, 255);
-  return static_cast<int>(std::lround(100.0 - (clamped - 2) * 99.0 / 253.0));
+  return JpegQualityPercent(jpegQuality);
 }
 
 bool QtSummaryRenderer::IsDecodableImage(const std::filesystem::path& file) {

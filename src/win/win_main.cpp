@@ -1,0 +1,123 @@
+// Quilvane.exe: reads its command line, builds the run's core (Session) with the
+// Windows adapters, shows the main window and runs the message loop.
+// The transport first: it keeps <windows.h>'s AddAtom macro off its own member.
+#include "simlink/win32_transport.h"
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/session.h"
+#include "records/leg_reports.h"
+#include "settings/settings_io.h"
+#include "util/clock.h"
+#include "util/paths.h"
+#include "util/program_options.h"
+#include "util/version.h"
+#include "win/credential_secret_store.h"
+#include "win/gdiplus_summary_renderer.h"
+#include "win/registry_settings_store.h"
+#include "win/win_app_environment.h"
+#include "win/win_http_client.h"
+#include "win/win_main_window.h"
+#include "win/win_text.h"
+#include "win/win_user_interface.h"
+
+namespace {
+
+using namespace quilvane;
+
+// The command line as UTF-8 words, whatever the code page (paths may hold any letter).
+std::vector<std::string> Utf8Arguments() {
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) {
+    arguments.push_back(Narrow(words[i]));
+  }
+  LocalFree(words);
+  return arguments;
+}
+
+// A message for the pilot when there is no console to print to.
+void Tell(const std::string& text, bool problem) {
+  std::cout << text << std::flush;
+  MessageBoxW(nullptr, Widen(text).c_str(), L"Quilvane", MB_OK | (problem ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+}
+
+}  // namespace
+
+int main() {
+  const std::vector<std::string> arguments = Utf8Arguments();
+  std::vector<const char*> argv;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    argv.push_back(arguments[i].c_str());
+  }
+  ProgramOptions options;
+  std::string problem;
+  switch (ParseProgramOptions(static_cast<int>(argv.size()), argv.data(), options, problem)) {
+    case OptionsOutcome::kHelp: Tell(ProgramUsageText(), false); return 0;
+    case OptionsOutcome::kVersion:
+      Tell("Quilvane " + VersionText(false, DefaultFormatLocale()) + "\n", false);
+      return 0;
+    case OptionsOutcome::kMistake:
+      Tell("Quilvane: " + problem + "\nTry 'Quilvane --help' for the options.\n", true);
+      return kExitCommandLineMistake;
+    case OptionsOutcome::kRun: break;
+  }
+
+  SessionConfig config;
+  config.applicationFolder = options.folder.empty() ? WinApplicationFolder() : options.folder;
+  std::error_code ec;
+  std::filesystem::create_directories(config.applicationFolder, ec);
+  if (config.applicationFolder.empty() || !std::filesystem::is_directory(config.applicationFolder, ec)) {
+    Tell("Quilvane: cannot use the folder " + Utf8FromPath(config.applicationFolder) + "\n", true);
+    return 1;
+  }
+  const std::filesystem::path shipped = ShippedDataFolder();
+  config.locale = WinFormatLocale();
+  config.unattended = options.autoBaton;
+  config.defaultAirportList = shipped / L"airports.txt";
+  const std::filesystem::path executable = ExecutablePath();
+  config.executableName = executable.empty() ? "Quilvane" : Utf8FromPath(executable.stem());
+  InstallReportData(shipped, config.applicationFolder / L"DATA");
+
+  WinUserInterface ui;
+  RegistrySettingsStore settingsStore;
+  CredentialSecretStore secrets;
+  Session session(config, std::make_unique<Win32Transport>(), std::make_unique<SystemClock>(), ui);
+  WinHttpClient http(WinHttpClient::kDefaultTimeout, [&ui] { ui.ProcessPendingEvents(); });
+  GdiplusSummaryRenderer renderer;
+  LegReports reports(http, renderer, session.GetLogs(), session.Folders(), session.GetClock(), session.Locale(),
+                     session.Client(), session.CurrentSettings());
+  session.SetLegReporter(&reports);
+
+  WinMainWindow window(session);
+  session.SetSettingsLoader([&](Settings& settings, MonitorSettings& monitorSettings) {
+    LoadSettings(settings, settingsStore, secrets);
+    ApplySettings(settings, session.GetMonitor().View(), monitorSettings, window);
+  });
+  window.SetAutoBaton(options.autoBaton);
+  window.SetExitAfterReport(options.exitAfterReport);
+  if (!window.Create()) {
+    Tell("Quilvane: the main window could not be created\n", true);
+    return 1;
+  }
+  ui.SetOwnerWindow(window.Handle());
+  window.Show(SW_SHOWNORMAL);
+  SetForegroundWindow(window.Handle());
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  ui.SetOwnerWindow(nullptr);
+  return 0;
+}
