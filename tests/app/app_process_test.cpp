@@ -247,6 +247,7 @@ TEST_F(AppProcessTest, UnattendedARuleBrokenInFlightShowsInTheReportsThatPassThe
 
   // The run kept its settings in its own folder, none in the user's.
   EXPECT_TRUE(fs::exists(m_root / "app" / "Quilvane.ini"));
+  EXPECT_FALSE(fs::exists(m_root / "appdata" / "Quilvane.conf"));
   EXPECT_FALSE(fs::exists(m_root / "appdata" / "Quilvane"));
 }
 
