@@ -97,8 +97,16 @@ void frmMain::PaintLamps(const MainView& view) {
       PaintLamp(m_lblEState[i], view.lblEState[i]);
     }
   }
-  PaintFrame(m_fraGround, view.fraGround, view.fraGroundColor);
-  PaintFrame(m_fraEnroute, view.fraEnroute, view.fraEnrouteColor);
+  // The panel that goes is hidden before the one that comes is shown: standing together
+  // for a moment, they would make the window grow to hold both, and it would stay so.
+  for (const bool showing : {false, true}) {
+    if (view.fraGround.visible == showing) {
+      PaintFrame(m_fraGround, view.fraGround, view.fraGroundColor);
+    }
+    if (view.fraEnroute.visible == showing) {
+      PaintFrame(m_fraEnroute, view.fraEnroute, view.fraEnrouteColor);
+    }
+  }
   QString text = QString::fromStdString(view.lblNotConnect.caption);
   text.replace("\r\n", "\n");
   m_lblNotConnect->setText(text);

@@ -107,6 +107,16 @@ TEST_F(SessionTest, StartUpAppliesTheStoredSettingsAndInstallsTheShippedData) {
   EXPECT_EQ(m_warningDialog.shown[0], WarningTitle(kWarnOutdatedInterface));
 }
 
+TEST_F(SessionTest, TheWindowKeepsItsSizeThroughALeg) {
+  OpenWindow();
+  Tick();
+  QCoreApplication::processEvents();
+  const QSize atTheGate = m_window->size();
+  FlyALeg();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m_window->size(), atTheGate);
+}
+
 TEST_F(SessionTest, AShippedFileThePilotReplacedIsKept) {
   fs::create_directories(m_folder / "app" / "DATA");
   std::ofstream(m_folder / "app" / "DATA" / "GCM_DUMMY.GIF") << "my own";
