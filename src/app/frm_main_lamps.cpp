@@ -51,8 +51,13 @@ void PaintLamp(QLabel* label, const LampView& lamp) {
     return;
   }
   label->setText(QString::fromStdString(lamp.caption));
+  // A new palette repaints the lamp; the cycle repaints the model every second, mostly unchanged.
+  const QColor color = ColorFromWindows(lamp.color);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, ColorFromWindows(lamp.color));
+  if (palette.color(QPalette::Window) == color && palette.color(QPalette::WindowText) == Qt::black) {
+    return;
+  }
+  palette.setColor(QPalette::Window, color);
   palette.setColor(QPalette::WindowText, Qt::black);
   label->setPalette(palette);
 }
@@ -60,9 +65,12 @@ void PaintLamp(QLabel* label, const LampView& lamp) {
 void PaintFrame(QGroupBox* box, const ControlView& frame, std::uint32_t color) {
   box->setTitle(QString::fromStdString(frame.caption));
   // The frame's colour says at a glance whether all of its rules hold; the lamps keep their own.
+  const QColor fill = ColorFromWindows(color).lighter(150);
   QPalette palette = box->palette();
-  palette.setColor(QPalette::Window, ColorFromWindows(color).lighter(150));
-  box->setPalette(palette);
+  if (palette.color(QPalette::Window) != fill) {
+    palette.setColor(QPalette::Window, fill);
+    box->setPalette(palette);
+  }
   box->setVisible(frame.visible);
 }
 
