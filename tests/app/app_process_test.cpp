@@ -199,7 +199,9 @@ TEST_F(AppProcessTest, UnattendedItFliesTheDemoLegToTheEndAndExits) {
   EXPECT_TRUE(LogHasLineStartingWith("Aircraft=Beech King Air 350")) << all;
   EXPECT_TRUE(LogHasLineStartingWith("Finished leg, on-ground")) << all;
   EXPECT_EQ(lines.back(), "quilvane.EXE closed.") << all;
-  EXPECT_FALSE(LogHasLineStartingWith("Error")) << "a clean leg counts no error\n" << all;
+  // A clean leg counts no error (the route map's download may fail without a network;
+  // those lines say "Error retrieving URL" and count nothing).
+  EXPECT_FALSE(LogHasLineStartingWith("ERROR NEW")) << "a clean leg counts no error\n" << all;
 }
 
 TEST_F(AppProcessTest, UnattendedARuleBrokenInFlightShowsInTheReportsThatPassTheCheck) {
