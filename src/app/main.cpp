@@ -107,14 +107,17 @@ int main(int argc, char** argv) {
   QtWarningDialog warningDialog;
   Session session(config, SessionPorts{MakeTransport(), std::make_unique<SystemClock>(), ui, *settingsStore, *secrets,
                                        http, renderer, warningDialog});
-  session.SetSummaryImageShown([&session](const SummaryDrawing& drawing, const std::filesystem::path& jpeg) {
-    ShowImageWindow(session, drawing, jpeg);
-  });
+  if (!options.mapService.empty()) {
+    session.Reporter().SetMapServiceAddress(options.mapService);
+  }
 
   frmMain window(session);
   ui.SetParentWindow(&window);
-  QObject::connect(&window, &frmMain::settingsRequested, &window,
-                   [&session, &window] { ShowSettingsWindow(session, window); });
+  ProgramWindows windows(session, window);
+  session.SetSummaryImageShown([&windows](const SummaryDrawing& drawing, const std::filesystem::path& jpeg) {
+    windows.ShowImageWindow(drawing, jpeg);
+  });
+  QObject::connect(&window, &frmMain::settingsRequested, &window, [&windows] { windows.ShowSettingsWindow(); });
   window.SetAutoBaton(options.autoBaton);
   window.SetExitAfterReport(options.exitAfterReport);
   window.show();

@@ -1,22 +1,39 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "app/session.h"
 #include "records/summary_drawing.h"
 
-class QWidget;
-
 namespace quilvane {
 
-// The program's other windows as main() opens them, one function each, so that the
-// windows can be built apart from the wiring that opens them.
+class frmImage;
+class frmMain;
+class frmSettings;
 
-// Opens (or brings forward) the settings window of the run, owned by `mainWindow`.
-void ShowSettingsWindow(Session& session, QWidget& mainWindow);
+// The program's other windows, made the first time they are wanted and kept for the
+// run: the settings window (not modal) and "Image output". Owned by main() beside the
+// main window, so each opens again where and as it was.
+class ProgramWindows {
+ public:
+  ProgramWindows(Session& session, frmMain& mainWindow);
+  ~ProgramWindows();
 
-// Shows a leg's summary image in the "Image output" window: the composed drawing and
-// the JPEG it was saved as.
-void ShowImageWindow(Session& session, const SummaryDrawing& drawing, const std::filesystem::path& jpeg);
+  ProgramWindows(const ProgramWindows&) = delete;
+  ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+  // Opens (or brings forward) the settings window.
+  void ShowSettingsWindow();
+
+  // Shows a leg's summary image in "Image output": the canvas as composed, saved as `jpeg`.
+  void ShowImageWindow(const SummaryDrawing& drawing, const std::filesystem::path& jpeg);
+
+ private:
+  Session& m_session;
+  frmMain& m_mainWindow;
+  std::unique_ptr<frmSettings> m_settings;
+  std::unique_ptr<frmImage> m_image;
+};
 
 }  // namespace quilvane

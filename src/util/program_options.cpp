@@ -50,6 +50,15 @@ OptionsOutcome ParseProgramOptions(int argc, const char* const* argv, ProgramOpt
       }
       options.resume = value == "yes";
       ++i;
+    } else if (arg == "--map-service") {
+      const std::string_view value =
+          i + 1 < argc && argv[i + 1] != nullptr ? std::string_view(argv[i + 1]) : std::string_view();
+      if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+        problem = "option --map-service needs a web address (--map-service http://HOST[:PORT])";
+        return OptionsOutcome::kMistake;
+      }
+      options.mapService = std::string(value);
+      ++i;
     } else if (arg == "--folder" || arg.rfind("--folder=", 0) == 0) {
       std::string_view value;
       if (arg == "--folder") {
@@ -99,6 +108,8 @@ std::string ProgramUsageText() {
          "  --exit-after-report   quit once the leg's reports are written\n"
          "  --resume yes|no       answer the question whether to resume a leg that was under way\n"
          "                        when the program stopped (the journal in DATA) without asking\n"
+         "  --map-service URL     fetch route maps from the service at URL (http://HOST[:PORT])\n"
+         "                        instead of the default one\n"
          "  --help                show this text\n"
          "  --version             show the program's version\n";
 }

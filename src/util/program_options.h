@@ -12,6 +12,7 @@ struct ProgramOptions {
   bool autoBaton = false;        // --auto-baton: press BEGIN and END by itself, answer modal moments by default
   std::optional<bool> resume;    // --resume yes|no: the answer to the resume question at start-up
   bool exitAfterReport = false;  // --exit-after-report: quit once the leg's reports are written
+  std::string mapService;        // --map-service URL: where route maps come from; empty for the default
   bool help = false;             // --help: print the usage text and stop
   bool version = false;          // --version: print the version and stop
 };

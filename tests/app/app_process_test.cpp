@@ -177,7 +177,8 @@ TEST_F(AppProcessTest, UnattendedItFliesTheDemoLegToTheEndAndExits) {
   ASSERT_TRUE(WaitFor([&] { return fs::exists(m_root / "appdata" / "Microsoft" / "FS9" / "FS9.CFG"); }, 20s))
       << sim.Err();
 
-  Child app({QUILVANE_PATH, "--folder", (m_root / "app").string(), "--auto-baton", "--exit-after-report"},
+  Child app({QUILVANE_PATH, "--folder", (m_root / "app").string(), "--auto-baton", "--exit-after-report",
+             "--map-service", "http://127.0.0.1:9"},
             Environment(), m_root / "app-run");
   ASSERT_TRUE(app.Started());
   // The baton is taken at the gate; then the aircraft may leave it.
@@ -211,7 +212,8 @@ TEST_F(AppProcessTest, UnattendedARuleBrokenInFlightShowsInTheReportsThatPassThe
   ASSERT_TRUE(sim.Started());
   ASSERT_TRUE(WaitFor([&] { return fs::exists(m_root / "appdata" / "Microsoft" / "FS9" / "FS9.CFG"); }, 20s))
       << sim.Err();
-  Child app({QUILVANE_PATH, "--folder", (m_root / "app").string(), "--auto-baton", "--exit-after-report"},
+  Child app({QUILVANE_PATH, "--folder", (m_root / "app").string(), "--auto-baton", "--exit-after-report",
+             "--map-service", "http://127.0.0.1:9"},
             Environment(), m_root / "app-run");
   ASSERT_TRUE(app.Started());
   ASSERT_TRUE(WaitFor([&] { return LogHasLineStartingWith("Starting leg, on-ground"); }, 60s)) << app.Err();

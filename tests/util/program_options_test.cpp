@@ -61,12 +61,34 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     "unknown option '--fly-for-me'"},
         OptionsCase{{"leg.scn"}, OptionsOutcome::kMistake, "", false, false, "unexpected argument 'leg.scn'"},
+        OptionsCase{{"--map-service", "ftp://maps"},
+                    OptionsOutcome::kMistake,
+                    "",
+                    false,
+                    false,
+                    "option --map-service needs a web address (--map-service http://HOST[:PORT])"},
+        OptionsCase{{"--map-service"},
+                    OptionsOutcome::kMistake,
+                    "",
+                    false,
+                    false,
+                    "option --map-service needs a web address (--map-service http://HOST[:PORT])"},
         // A mistake wins over --help: the caller hears what was wrong.
         OptionsCase{{"--help", "--nope"}, OptionsOutcome::kMistake, "", false, false, "unknown option '--nope'"}));
 
+TEST(ProgramOptionsMapService, TakesAWebAddress) {
+  const char* args[] = {"--map-service", "http://127.0.0.1:9", "--auto-baton"};
+  ProgramOptions options;
+  std::string problem;
+  EXPECT_EQ(ParseProgramOptions(3, args, options, problem), OptionsOutcome::kRun);
+  EXPECT_EQ(options.mapService, "http://127.0.0.1:9");
+  EXPECT_TRUE(options.autoBaton);
+}
+
 TEST(ProgramUsageTest, NamesEveryOption) {
   const std::string usage = ProgramUsageText();
-  for (const char* option : {"--folder DIR", "--auto-baton", "--exit-after-report", "--help", "--version"}) {
+  for (const char* option : {"--folder DIR", "--auto-baton", "--exit-after-report", "--resume yes|no",
+                             "--map-service URL", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
