@@ -2,8 +2,8 @@
 // link. It shows a window of the interface's class and serves a parked aircraft
 // whose clock runs, or flies a scenario file (--scenario), so that the Windows link and
 // the Windows program can be checked without the simulator (on Linux under Wine).
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
