@@ -2,6 +2,7 @@
 // link. It shows a window of the interface's class and serves a parked aircraft
 // whose clock runs, or flies a scenario file (--scenario), so that the Windows link and
 // the Windows program can be checked without the simulator (on Linux under Wine).
+#include <shlobj.h>
 #include <windows.h>
 
 #include <chrono>
@@ -48,6 +49,16 @@ struct Options {
   std::uint32_t fsuipcVersion = 0x36240000;  // 3.624
   bool help = false;
 };
+
+// The user's application-data folder as the simulator and Quilvane find it
+// (CSIDL_APPDATA); empty when the system cannot say.
+std::filesystem::path UserAppDataFolder() {
+  wchar_t buffer[MAX_PATH] = {};
+  if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) {
+    return {};
+  }
+  return std::filesystem::path(buffer);
+}
 
 // A light single at the gate in Zurich, bound for Geneva, on the PC's clock.
 sim::FlightSetup ParkedSetup(const Clock& pcClock) {
@@ -128,7 +139,16 @@ int ServeScenario(const sim::SimOptions& options, const Clock& pcClock) {
   const std::filesystem::path own =
       std::filesystem::temp_directory_path(ec) / ("quilvane-sim-" + std::to_string(GetCurrentProcessId()));
   sim::SimFilesSetup filesSetup;
-  filesSetup.appDataFolder = !options.appDataFolder.empty() ? options.appDataFolder : own / "appdata";
+  if (options.userAppData) {
+    // Quilvane reads FS9.CFG from the user's application data and nowhere else.
+    filesSetup.appDataFolder = UserAppDataFolder();
+    if (filesSetup.appDataFolder.empty()) {
+      std::fprintf(stderr, "quilvane-sim: --user-appdata: the application-data folder is not known\n");
+      return 2;
+    }
+  } else {
+    filesSetup.appDataFolder = !options.appDataFolder.empty() ? options.appDataFolder : own / "appdata";
+  }
   filesSetup.installFolder =
       !options.dataFolder.empty() ? options.dataFolder : own / (scenario.fs2002 ? "FS2002" : "FS9");
   filesSetup.fs2002 = scenario.fs2002;
@@ -156,6 +176,10 @@ int ServeScenario(const sim::SimOptions& options, const Clock& pcClock) {
     return 1;
   }
   std::printf("quilvane-sim: serving a scripted leg as %s\n", windowClass.c_str());
+  std::printf("quilvane-sim: simulator settings in %s\n", files.SimConfigPath().string().c_str());
+  if (!scenario.fs2002 && !options.userAppData) {
+    std::printf("quilvane-sim: Quilvane reads them only with --user-appdata\n");
+  }
   std::fflush(stdout);
   using Steady = std::chrono::steady_clock;
   Steady::time_point last = Steady::now();
@@ -168,6 +192,10 @@ int ServeScenario(const sim::SimOptions& options, const Clock& pcClock) {
       std::printf("quilvane-sim: %s\n", message.c_str());
     }
     std::fflush(stdout);
+    if (driver.ExitRequested()) {
+      // A scenario's "exit" ends the run as it does on the other systems.
+      PostQuitMessage(0);
+    }
   });
   server.Close();
   std::filesystem::remove_all(own, ec);

@@ -23,18 +23,6 @@ namespace quilvane {
 
 class frmValidateTest;
 
-// What the settings window works with; every reference outlives the window.
-struct SettingsWindowLinks {
-  Settings& settings;                   // the program's settings record, edited in place
-  SecretStore& secrets;                 // asked whether the password outlives this run
-  SettingsFormModel::SaveHandler save;  // "Save settings": store and apply the record (SaveSettings, ApplySettings)
-  HttpClient& http;                     // the login test's request
-  UserInterface& ui;                    // message boxes, input box, busy pointer, pending events
-  AirportDatabase& airports;            // the two list imports
-  CycleTimeSource cycleTime;            // the monitor cycle's totals (CycleDurationSum, CycleCount)
-  const FormatLocale& locale;           // separators of the printed cycle time
-};
-
 // The settings window ("Settings"): paints the SettingsFormModel and forwards every
 // change and click to it. Not modal; kept by its owner and shown again with Open(),
 // which loads the controls from the record afresh. Controls carry their names as

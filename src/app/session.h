@@ -116,6 +116,9 @@ class Session {
   Logs& GetLogs() { return m_logs; }
   AirportDatabase& Airports() { return m_airports; }
   FsuipcClient& Client() { return m_client; }
+
+  // The simulator's configuration-file checks (the warnings name their last failure).
+  SimConfigFiles& SimConfig() { return m_simConfig; }
   const Clock& GetClock() const { return *m_ports.clock; }
   const FormatLocale& Locale() const { return m_config.locale; }
   const AppFolders& Folders() const { return m_folders; }

@@ -5,6 +5,7 @@
 
 #include "geo/airport_database.h"
 #include "net/http_client.h"
+#include "settings/secret_store.h"
 #include "settings/settings.h"
 #include "util/format_locale.h"
 #include "util/user_interface.h"
@@ -128,6 +129,18 @@ class SettingsFormModel {
   bool m_passwordPersistent = true;
   bool m_busy = false;
   std::string m_importText;
+};
+
+// What a settings window (Qt or Windows) works with; every reference outlives the window.
+struct SettingsWindowLinks {
+  Settings& settings;                   // the program's settings record, edited in place
+  SecretStore& secrets;                 // asked whether the password outlives this run
+  SettingsFormModel::SaveHandler save;  // "Save settings": store and apply the record (SaveSettings, ApplySettings)
+  HttpClient& http;                     // the login test's request
+  UserInterface& ui;                    // message boxes, input box, busy pointer, pending events
+  AirportDatabase& airports;            // the two list imports
+  CycleTimeSource cycleTime;            // the monitor cycle's totals (CycleDurationSum, CycleCount)
+  const FormatLocale& locale;           // separators of the printed cycle time
 };
 
 }  // namespace quilvane

@@ -16,6 +16,7 @@
 #include "app/session.h"
 #include "records/leg_reports.h"
 #include "settings/settings_io.h"
+#include "settings/warning_center.h"
 #include "util/clock.h"
 #include "util/paths.h"
 #include "util/program_options.h"
@@ -25,9 +26,12 @@
 #include "win/registry_settings_store.h"
 #include "win/win_app_environment.h"
 #include "win/win_http_client.h"
+#include "win/win_image_window.h"
 #include "win/win_main_window.h"
+#include "win/win_settings_window.h"
 #include "win/win_text.h"
 #include "win/win_user_interface.h"
+#include "win/win_warning_dialog.h"
 
 namespace {
 
@@ -103,6 +107,37 @@ int main() {
     LoadSettings(settings, settingsStore, secrets);
     ApplySettings(settings, session.GetMonitor().View(), monitorSettings, window);
   });
+  // The settings window saves the record and puts it into effect at once.
+  const auto saveSettings = [&](const Settings& settings) {
+    SaveSettings(settings, settingsStore, secrets);
+    ApplySettings(settings, session.GetMonitor().View(), session.CurrentMonitorSettings(), window);
+    window.Paint();
+  };
+  WinSettingsWindow settingsWindow(
+      SettingsWindowLinks{
+          session.CurrentSettings(), secrets, saveSettings, http, ui, session.Airports(),
+          [&session] {
+            return CycleMeasure{session.GetMonitor().CycleDurationSum(), session.GetMonitor().CycleCount()};
+          },
+          session.Locale()},
+      settingsStore);
+  window.SetSettingsHandler([&] { settingsWindow.Open(window.Handle()); });
+
+  // The set-up warnings, switched off for good from their dialog.
+  WinWarningDialog warningDialog;
+  WarningCenter warnings(
+      session.CurrentSettings(), warningDialog,
+      [&] { SaveSettings(session.CurrentSettings(), settingsStore, secrets); },
+      WarningCenter::Facts{[&session] { return session.Client().FsuipcVersionText(); },
+                           [&session] { return session.SimConfig().SimConfigError(); }});
+  session.SetWarningPresenter(&warnings);
+
+  // The summary image of a leg, shown when a pilot is there to look at it.
+  WinImageWindow imageWindow(settingsStore);
+  if (!options.autoBaton) {
+    window.SetReportHandler([&] { imageWindow.ShowImage(reports.LastImage(), window.Handle()); });
+  }
+
   window.SetAutoBaton(options.autoBaton);
   window.SetExitAfterReport(options.exitAfterReport);
   if (!window.Create()) {

@@ -212,7 +212,14 @@ void WinMainWindow::AfterPaint() {
     m_pressQueued = true;
     PostMessageW(m_window, kPressStartMessage, 0, 0);
   }
-  if (m_exitAfterReport && m_session.Reports().ReportsWritten() > 0 && !m_closingByProgram) {
+  const int reports = m_session.Reports().ReportsWritten();
+  if (reports > m_reportsSeen) {
+    m_reportsSeen = reports;
+    if (m_onReport && !m_exitAfterReport) {
+      m_onReport();
+    }
+  }
+  if (m_exitAfterReport && reports > 0 && !m_closingByProgram) {
     m_closingByProgram = true;
     PostMessageW(m_window, WM_CLOSE, 0, 0);
   }

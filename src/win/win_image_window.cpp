@@ -1,0 +1,86 @@
+#include "win/win_image_window.h"
+
+// clang-format off
+#include <objidl.h>
+#include <gdiplus.h>
+// clang-format on
+
+#include "win/win_form_controls.h"
+#include "win/win_text.h"
+
+namespace quilvane {
+
+WinImageWindow::WinImageWindow(SettingsStore& placementStore)
+    : WinForm(ImageWindowModel::kPlacementName), m_store(placementStore) {}
+
+WinImageWindow::~WinImageWindow() {
+  Destroy();
+  if (m_bitmap != nullptr) {
+    DeleteObject(m_bitmap);
+  }
+}
+
+void WinImageWindow::ShowImage(const std::filesystem::path& file, HWND owner) {
+  // GDI+ must be running for the read (the summary renderer starts it as well).
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  HBITMAP bitmap = nullptr;
+  int width = 0;
+  int height = 0;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok) {
+    {
+      Gdiplus::Bitmap image(file.wstring().c_str());
+      if (image.GetLastStatus() == Gdiplus::Ok &&
+          image.GetHBITMAP(Gdiplus::Color(255, 255, 255), &bitmap) == Gdiplus::Ok) {
+        width = static_cast<int>(image.GetWidth());
+        height = static_cast<int>(image.GetHeight());
+      }
+    }
+    Gdiplus::GdiplusShutdown(token);
+  }
+  const bool restore = m_model.ShowImage(file, bitmap != nullptr, width, height);
+  const int margin = ImageWindowModel::kCanvasMargin;
+  const DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  if (!IsOpen()) {
+    if (!CreateForm(ImageWindowModel::kCaption, style, 0, m_model.ClientWidth(), m_model.ClientHeight(), owner)) {
+      if (bitmap != nullptr) {
+        DeleteObject(bitmap);
+      }
+      return;
+    }
+    AddControl(L"STATIC", SS_BITMAP | SS_WHITERECT, kIdPicImage, margin, margin, m_model.CanvasWidth(),
+               m_model.CanvasHeight());
+  }
+  HWND canvas = GetDlgItem(m_window, kIdPicImage);
+  // A bitmap static does not show SS_WHITERECT's white; an unreadable image leaves a white canvas.
+  SetWindowLongPtrW(canvas, GWL_STYLE, WS_CHILD | WS_VISIBLE | (bitmap != nullptr ? SS_BITMAP : SS_WHITERECT));
+  SendMessageW(canvas, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+  if (m_bitmap != nullptr) {
+    DeleteObject(m_bitmap);
+  }
+  m_bitmap = bitmap;
+  SetWindowPos(canvas, nullptr, margin, margin, m_model.CanvasWidth(), m_model.CanvasHeight(), SWP_NOZORDER);
+  SetWindowTextW(canvas, Widen(m_model.CanvasToolTip()).c_str());
+  RECT frame{0, 0, m_model.ClientWidth(), m_model.ClientHeight()};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (restore) {
+    RestoreWindowPlacement(*this, m_store, Screen());
+  }
+  ShowWindow(m_window, SW_SHOWNORMAL);
+}
+
+LRESULT WinImageWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    if (m_model.Close()) {
+      SaveWindowPlacement(*this, m_store);
+      m_store.Flush();
+    }
+    Destroy();
+    return 0;
+  }
+  return WinForm::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace quilvane

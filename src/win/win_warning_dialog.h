@@ -1,0 +1,14 @@
+#pragma once
+
+#include "settings/warning_dialog.h"
+
+namespace quilvane {
+
+// The Windows warning dialog (frmWarn): the warning's text, "Don't show me this warning
+// again" and OK, shown modally (with a message loop of its own) over WarningModel.
+class WinWarningDialog final : public WarningDialog {
+ public:
+  void Run(WarningModel& model) override;
+};
+
+}  // namespace quilvane

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A whole leg under Wine, unattended: Quilvane.exe --folder DIR --auto-baton
+# --exit-after-report against the Win32 quilvane-sim flying a short hop, both in one
+# Wine virtual desktop. Passes when the program ended by itself after the leg, and the
+# flight log and the JPEG it names are there, the log says the leg was validated and
+# quilvane-verify accepts its Validation-ID. Wine may exit 0 for a program it could not
+# run, so every step is judged by the files it leaves, not by exit codes.
+#
+#   whole_leg_test.sh PREFIX WORK RUNNER SIM PROGRAM VERIFY SCENARIO AIRPORTS
+# Needs DISPLAY (scripts/wine-test runs it on its own Xvfb screen).
+set -euo pipefail
+if [ $# -ne 8 ]; then
+  echo "usage: $0 PREFIX WORK RUNNER SIM PROGRAM VERIFY SCENARIO AIRPORTS" >&2
+  exit 2
+fi
+prefix=$1 work=$2 runner=$3 sim=$4 program=$5 verify=$6 scenario=$7 airports=$8
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/../../cmake/wine-run" "$prefix"
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+rm -rf "$work"
+mkdir -p "$work/app"
+win() { winepath -w "$1" 2>/dev/null; }
+result=$work/result.txt
+
+# The leg takes about a minute and a half of flying; the program gets four.
+program_line="\"$(win "$program")\" --folder \"$(win "$work/app")\" --auto-baton --exit-after-report"
+sim_line="\"$(win "$sim")\" --scenario \"$(win "$scenario")\" --airports \"$(win "$airports")\" --autostart 3 --user-appdata"
+# Depending on the Wine version the desktop's explorer returns at once or once the
+# runner has ended; either way the runner's result file tells when the leg is over.
+wine explorer "/desktop=QuilvaneLeg$$,1024x768" "$(win "$runner")" "$(win "$result")" "$(win "$work/sim.log")" 240 \
+  "$sim_line" "$program_line" </dev/null >"$work/explorer.log" 2>&1 &
+explorer=$!
+finished() {
+  # The runner writes Windows line ends.
+  [ -e "$result" ] && tr -d '\r' <"$result" | tail -n 1 | grep -qx done
+}
+
+fail() {
+  echo "whole leg: $1" >&2
+  kill "$explorer" 2>/dev/null || true
+  for file in "$result" "$work/sim.log"; do
+    [ -e "$file" ] && { echo "--- $file" >&2; cat "$file" >&2; }
+  done
+  find "$work/app" -type f -name '*.TXT' -newer "$work/explorer.log" -exec sh -c 'echo "--- $1"; cat "$1"' _ {} \; >&2 || true
+  exit 1
+}
+
+for _ in $(seq 330); do
+  if finished; then
+    break
+  fi
+  sleep 1
+done
+finished || fail "the runner did not finish within 330 s"
+wait "$explorer" || true
+tr -d '\r' <"$result"
+tr -d '\r' <"$result" | grep -qx "program-exit 0" || fail "the program did not end by itself after the leg"
+
+log=$(find "$work/app/OUTPUT" -maxdepth 2 -name 'FlightLog_*.TXT' | head -n 1)
+[ -n "$log" ] || fail "no flight log in $work/app/OUTPUT"
+echo "flight log: $log"
+tr -d '\r' <"$log" | grep -A 5 '^Summary:' | grep -q 'Valid: *VALIDATED' || fail "the leg is not validated"
+tr -d '\r' <"$log" | grep -q '^Flight Simulator: *FS2004' || fail "the log does not name FS2004"
+
+# The image the log names, as a Windows path, is a real JPEG beside it.
+named=$(tr -d '\r' <"$log" | grep -A 1 '^Validation-Graphic:' | tail -n 1)
+image=$(winepath -u "$named" 2>/dev/null)
+[ -s "$image" ] || fail "the image the log names ($named) is missing"
+file "$image" | grep -q 'JPEG image data' || fail "$image is not a JPEG"
+identify "$image" || fail "$image cannot be read"
+
+verdict=$(wine "$verify" "$(win "$log")" 2>&1 </dev/null) || fail "quilvane-verify rejected the log: $verdict"
+echo "$verdict"
+echo "$verdict" | grep -q ': match (Validation-ID' || fail "quilvane-verify said nothing about a match"
+echo "whole leg: passed"
