@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "monitor/auto_baton.h"
+#include "settings/qt_window_placement.h"
 
 namespace quilvane {
 
@@ -36,11 +37,17 @@ frmMain::frmMain(Session& session, QWidget* parent)
     w->installEventFilter(this);
   }
 
-  // Form_Load: the start-up steps, then the window style object attached to the window.
+  // Form_Load: the start-up steps (placement, settings, data), then the window style
+  // object, already told whether to keep on top, attached to the window.
+  m_session.AttachMainWindow(
+      &m_stacking,
+      [this] {
+        // Fitted to the screen at the size the window opens with.
+        adjustSize();
+        RestoreWidgetPlacement(*this, m_session.Store());
+      },
+      [this] { SaveWidgetPlacement(*this, m_session.Store()); });
   m_session.Connection().StartUp();
-  WindowStyle style(kMainWindowStyle);
-  style.SetTopMost(m_session.CurrentSettings().KeepOnTop == 1);
-  m_windowStyle.SetStyle(style);
   m_windowStyle.SetClient(this);
   Paint();
   adjustSize();
@@ -48,9 +55,16 @@ frmMain::frmMain(Session& session, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+  m_session.AttachMainWindow(nullptr, {}, {});
   m_timer1.stop();
   m_monitor.SetRefreshLayout({});
   m_windowStyle.SetClient(nullptr);
+}
+
+void frmMain::Stacking::SetTopmost(bool topmost) {
+  WindowStyle style = m_style.Style();
+  style.SetTopMost(topmost);
+  m_style.SetStyle(style);
 }
 
 void frmMain::Paint() {

@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "monitor/auto_baton.h"
 #include "monitor/main_view.h"
+#include "settings/settings_io.h"
 
 namespace quilvane {
 
@@ -94,10 +95,21 @@ class frmMain final : public QWidget {
   void ScaleContents();
   bool PointerInside() const;
 
+  // Keeps the window on top through its window-style object, as the settings say.
+  class Stacking final : public WindowStacking {
+   public:
+    explicit Stacking(clsWindowStyle& style) : m_style(style) {}
+    void SetTopmost(bool topmost) override;
+
+   private:
+    clsWindowStyle& m_style;
+  };
+
   Session& m_session;
   Monitor& m_monitor;
   QTimer m_timer1;
   clsWindowStyle m_windowStyle;
+  Stacking m_stacking{m_windowStyle};
 
   QGroupBox* m_fraGround = nullptr;
   QGroupBox* m_fraEnroute = nullptr;

@@ -46,8 +46,13 @@ void PaintLamp(QLabel* label, const LampView& lamp) {
     return;
   }
   label->setText(QString::fromStdString(lamp.caption));
+  // A new palette repaints the lamp; the cycle repaints the model every second, mostly unchanged.
+  const QColor color = ColorFromWindows(lamp.color);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, ColorFromWindows(lamp.color));
+  if (palette.color(QPalette::Window) == color && palette.color(QPalette::WindowText) == Qt::black) {
+    return;
+  }
+  palette.setColor(QPalette::Window, color);
   palette.setColor(QPalette::WindowText, Qt::black);
   label->setPalette(palette);
 }
@@ -55,9 +60,12 @@ void PaintLamp(QLabel* label, const LampView& lamp) {
 void PaintFrame(QGroupBox* box, const ControlView& frame, std::uint32_t color) {
   box->setTitle(QString::fromStdString(frame.caption));
   // The frame's colour says at a glance whether all of its rules hold; the lamps keep their own.
+  const QColor fill = ColorFromWindows(color).lighter(150);
   QPalette palette = box->palette();
-  palette.setColor(QPalette::Window, ColorFromWindows(color).lighter(150));
-  box->setPalette(palette);
+  if (palette.color(QPalette::Window) != fill) {
+    palette.setColor(QPalette::Window, fill);
+    box->setPalette(palette);
+  }
   box->setVisible(frame.visible);
 }
 
@@ -93,8 +101,16 @@ void frmMain::PaintLamps(const MainView& view) {
       PaintLamp(m_lblEState[i], view.lblEState[i]);
     }
   }
-  PaintFrame(m_fraGround, view.fraGround, view.fraGroundColor);
-  PaintFrame(m_fraEnroute, view.fraEnroute, view.fraEnrouteColor);
+  // The panel that goes is hidden before the one that comes is shown: standing together
+  // for a moment, they would make the window grow to hold both, and it would stay so.
+  for (const bool showing : {false, true}) {
+    if (view.fraGround.visible == showing) {
+      PaintFrame(m_fraGround, view.fraGround, view.fraGroundColor);
+    }
+    if (view.fraEnroute.visible == showing) {
+      PaintFrame(m_fraEnroute, view.fraEnroute, view.fraEnrouteColor);
+    }
+  }
   QString text = QString::fromStdString(view.lblNotConnect.caption);
   text.replace("\r\n", "\n");
   m_lblNotConnect->setText(text);

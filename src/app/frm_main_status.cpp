@@ -47,9 +47,12 @@ void frmMain::PaintStatus(const MainView& view) {
     m_lblStat[i]->setText(text);
   }
   QPalette palette = m_lblStat[6]->palette();
-  palette.setColor(QPalette::WindowText, view.lblStat6DarkRed ? ColorFromWindows(kColorDarkRed)
-                                                              : QWidget::palette().color(QPalette::ButtonText));
-  m_lblStat[6]->setPalette(palette);
+  const QColor errorsColor =
+      view.lblStat6DarkRed ? ColorFromWindows(kColorDarkRed) : QWidget::palette().color(QPalette::ButtonText);
+  if (palette.color(QPalette::WindowText) != errorsColor) {
+    palette.setColor(QPalette::WindowText, errorsColor);
+    m_lblStat[6]->setPalette(palette);
+  }
   // The frame shows while connected and expanded.
   m_fraLocation->setVisible(view.fraLocation.visible && FullStatus());
 }

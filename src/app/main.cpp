@@ -9,6 +9,13 @@
 #include "app/qt_app_environment.h"
 #include "app/qt_user_interface.h"
 #include "app/session.h"
+#include "app/windows.h"
+#include "net/qt_http_client.h"
+#include "records/summary_renderer.h"
+#include "settings/memory_secret_store.h"
+#include "settings/qt_secret_store.h"
+#include "settings/qt_settings_store.h"
+#include "settings/qt_warning_dialog.h"
 #include "util/clock.h"
 #include "util/paths.h"
 #include "util/program_options.h"
@@ -25,14 +32,18 @@ namespace {
 
 using namespace quilvane;
 
-// The shipped airport list: next to the program, else in the sources it was built from.
-std::filesystem::path DefaultAirportList() {
+// The settings file of a run in a folder of its own (--folder).
+constexpr const char* kFolderSettingsFile = "Quilvane.ini";
+
+// The program's shipped data (airport list, stand-by map, land outlines): the data/
+// folder beside the program in an install, else the sources' data/ in the build tree.
+std::filesystem::path ShippedDataFolder() {
   std::error_code ec;
-  const std::filesystem::path besideProgram = ExecutablePath().parent_path() / "data" / "airports.txt";
-  if (std::filesystem::exists(besideProgram, ec)) {
+  const std::filesystem::path besideProgram = ExecutablePath().parent_path() / "data";
+  if (std::filesystem::exists(besideProgram / "airports.txt", ec)) {
     return besideProgram;
   }
-  return PathFromUtf8(QUILVANE_SOURCE_DATA_DIR) / "airports.txt";
+  return PathFromUtf8(QUILVANE_SOURCE_DATA_DIR);
 }
 
 std::unique_ptr<IpcTransport> MakeTransport() {
@@ -71,21 +82,39 @@ int main(int argc, char** argv) {
     std::cerr << "quilvane: cannot use the folder " << Utf8FromPath(config.applicationFolder) << "\n";
     return 1;
   }
+  config.shippedDataFolder = ShippedDataFolder();
   config.locale = SystemFormatLocale();
   config.unattended = options.autoBaton;
   config.resumeAnswer = options.resume;
-  config.defaultAirportList = DefaultAirportList();
   const std::filesystem::path executable = ExecutablePath();
   config.executableName = executable.empty() ? "Quilvane" : Utf8FromPath(executable.stem());
-  // Until the settings store is wired, the program runs on these defaults.
-  config.settings.RefreshTime = 1000;
-  config.settings.ReduceNoFocus = 0;
-  config.monitorSettings.RefreshTime = config.settings.RefreshTime;
 
+  // A run in a folder of its own (a test, the demo) keeps its settings there and its
+  // password for the run only, so it never touches the user's settings or keychain.
+  const bool ownFolder = !options.folder.empty();
+  std::unique_ptr<QtSettingsStore> settingsStore =
+      ownFolder ? std::make_unique<QtSettingsStore>(config.applicationFolder / kFolderSettingsFile)
+                : std::make_unique<QtSettingsStore>();
+  std::unique_ptr<SecretStore> secrets;
+  if (ownFolder) {
+    secrets = std::make_unique<MemorySecretStore>();
+  } else {
+    secrets = std::make_unique<QtSecretStore>();
+  }
   QtUserInterface ui;
-  Session session(config, MakeTransport(), std::make_unique<SystemClock>(), ui);
+  QtHttpClient http;
+  QtSummaryRenderer renderer;
+  QtWarningDialog warningDialog;
+  Session session(config, SessionPorts{MakeTransport(), std::make_unique<SystemClock>(), ui, *settingsStore, *secrets,
+                                       http, renderer, warningDialog});
+  session.SetSummaryImageShown([&session](const SummaryDrawing& drawing, const std::filesystem::path& jpeg) {
+    ShowImageWindow(session, drawing, jpeg);
+  });
+
   frmMain window(session);
   ui.SetParentWindow(&window);
+  QObject::connect(&window, &frmMain::settingsRequested, &window,
+                   [&session, &window] { ShowSettingsWindow(session, window); });
   window.SetAutoBaton(options.autoBaton);
   window.SetExitAfterReport(options.exitAfterReport);
   window.show();

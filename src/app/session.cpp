@@ -1,87 +1,98 @@
 #include "app/session.h"
 
-#include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "monitor/sample_hooks.h"
 #include "util/paths.h"
 
 namespace quilvane {
-namespace {
 
-// Timer1 never ticks slower than this; slower sampling skips full cycles instead.
-constexpr int kLongestTimerInterval = 2000;
-
-}  // namespace
-
-Session::Session(SessionConfig config, std::unique_ptr<IpcTransport> transport, std::unique_ptr<Clock> clock,
-                 UserInterface& ui)
+Session::Session(SessionConfig config, SessionPorts ports)
     : m_config(std::move(config)),
-      m_transport(std::move(transport)),
-      m_clock(std::move(clock)),
-      m_client(*m_transport),
-      m_reader(m_client, *m_clock),
-      m_simConfig(m_reader, *m_clock, m_config.locale,
+      m_ports(std::move(ports)),
+      m_client(*m_ports.transport),
+      m_reader(m_client, *m_ports.clock),
+      m_simConfig(m_reader, *m_ports.clock, m_config.locale,
                   m_config.appDataFolder ? m_config.appDataFolder : AppDataFolderProvider(SystemAppDataFolder)),
-      m_folders(m_config.applicationFolder, *m_clock),
-      m_logs(m_folders, *m_clock, m_config.locale),
-      m_errors(m_logs, *m_clock, m_config.locale),
+      m_folders(m_config.applicationFolder, *m_ports.clock),
+      m_logs(m_folders, *m_ports.clock, m_config.locale),
+      m_errors(m_logs, *m_ports.clock, m_config.locale),
       m_airports(m_folders.DataFolder()),
-      m_autoAnswerUi(ui, m_logs),
-      m_effectiveUi(m_config.unattended ? static_cast<UserInterface*>(&m_autoAnswerUi) : &ui),
+      m_autoAnswerUi(m_ports.ui, m_logs),
+      m_effectiveUi(m_config.unattended ? static_cast<UserInterface*>(&m_autoAnswerUi) : &m_ports.ui),
+      m_warningCenter(
+          m_settings, m_ports.warningDialog, [this] { SaveSettings(); },
+          WarningCenter::Facts{[this] { return m_client.FsuipcVersionText(); },
+                               [this] { return m_simConfig.SimConfigError(); }}),
       m_unattendedWarnings(m_logs),
-      m_noWarningDialogYet(m_logs, "No warning dialog yet: "),
+      m_reportWriter(ReportWriterContext{m_ports.http, m_ports.renderer, m_logs, m_folders, *m_ports.clock,
+                                         m_config.locale, m_client, [this] { return int{m_settings.JpegQuality}; }}),
       m_reportWatch(m_reporterSlot),
+      m_tracker(m_settings, *m_ports.clock, m_ports.http),
       m_clockSync(m_client, m_reader),
-      m_monitor(MonitorContext{m_reader, m_simConfig, m_errors, m_logs, *m_clock, *m_effectiveUi, m_reportWatch,
-                               m_warningSlot, m_positionSlot, m_config.monitorSettings, m_config.locale}),
-      m_connection(m_monitor, m_client, m_simConfig, m_logs, *m_effectiveUi, m_warningSlot, m_config.locale,
+      m_monitor(MonitorContext{m_reader, m_simConfig, m_errors, m_logs, *m_ports.clock, *m_effectiveUi, m_reportWatch,
+                               Warnings(), m_tracker, m_monitorSettings, m_config.locale}),
+      m_connection(m_monitor, m_client, m_simConfig, m_logs, *m_effectiveUi, Warnings(), m_config.locale,
                    m_config.executableName, MakeHooks()) {
-  m_reporterSlot.target = &m_noReports;
-  m_warningSlot.target = m_config.unattended ? &m_unattendedWarnings : &m_noWarningDialogYet;
+  m_reporterSlot.target = &m_reportWriter;
   m_airports.SetHooks(AirportDatabaseHooks{
       [this] { m_effectiveUi->ProcessPendingEvents(); },
       [this](const std::string& text) { m_effectiveUi->ShowMessage(text, kApplicationTitle, MessageIcon::None); }});
-  WireSampleHooks(m_reader.Hooks(), m_errors, m_simConfig, m_airports, *m_clock, m_config.locale);
+  WireSampleHooks(m_reader.Hooks(), m_errors, m_simConfig, m_airports, *m_ports.clock, m_config.locale);
   // --- leg journal and recording (after the sample hooks, which it wraps) ---
-  m_legContinuity = std::make_unique<LegContinuity>(m_monitor, m_reader, m_client, m_folders, *m_clock, m_logs,
+  m_legContinuity = std::make_unique<LegContinuity>(m_monitor, m_reader, m_client, m_folders, *m_ports.clock, m_logs,
                                                     *m_effectiveUi, m_config.locale, m_config.resumeAnswer);
   // --- end leg journal and recording ---
 }
 
 Session::~Session() = default;
 
-void Session::SetLegReporter(LegReporter* reporter) {
-  m_reporterSlot.target = reporter != nullptr ? reporter : &m_noReports;
+void Session::AttachMainWindow(WindowStacking* stacking, std::function<void()> restorePlacement,
+                               std::function<void()> savePlacement) {
+  m_stacking = stacking != nullptr ? stacking : &m_noWindow;
+  m_restorePlacement = std::move(restorePlacement);
+  m_savePlacement = std::move(savePlacement);
 }
 
-void Session::SetWarningPresenter(WarningPresenter* warnings) {
-  // Nobody waits for a dialog in an unattended run, whatever is plugged in.
+WarningPresenter& Session::Warnings() {
+  // Nobody waits for a warning dialog in an unattended run: it is logged and closed.
   if (m_config.unattended) {
-    return;
+    return m_unattendedWarnings;
   }
-  m_warningSlot.target = warnings != nullptr ? warnings : &m_noWarningDialogYet;
+  return m_warningCenter;
 }
 
-void Session::SetPositionReporter(PositionReporter* positions) {
-  m_positionSlot.target = positions;
+void Session::SetLegReporter(LegReporter* reporter) {
+  m_reporterSlot.target = reporter != nullptr ? reporter : &m_reportWriter;
 }
 
-void Session::SetSettingsLoader(std::function<void(Settings&, MonitorSettings&)> loader) {
-  m_settingsLoader = std::move(loader);
+bool Session::SaveSettings() {
+  return quilvane::SaveSettings(m_settings, m_ports.settingsStore, m_ports.secrets);
 }
 
-void Session::SetPlacementHooks(std::function<void()> restore, std::function<void()> save) {
-  m_restorePlacement = std::move(restore);
-  m_savePlacement = std::move(save);
+void Session::ApplySettings() {
+  quilvane::ApplySettings(m_settings, m_monitor.View(), m_monitorSettings, *m_stacking);
 }
 
 void Session::LoadAndApplySettings() {
-  if (m_settingsLoader) {
-    m_settingsLoader(m_config.settings, m_config.monitorSettings);
+  LoadSettings(m_settings, m_ports.settingsStore, m_ports.secrets);
+  ApplySettings();
+}
+
+void Session::InstallShippedData() {
+  if (m_config.shippedDataFolder.empty()) {
+    return;
   }
-  const int refreshTime = m_config.monitorSettings.RefreshTime;
-  m_monitor.View().timerInterval = std::clamp(refreshTime, 1, kLongestTimerInterval);
+  m_airports.InstallDefaultAirports(m_config.shippedDataFolder / "airports.txt");
+  // The stand-by map and the land outlines; a file the pilot replaced is kept.
+  const std::filesystem::path data = m_folders.DataFolder();
+  for (const char* name : kShippedDataFiles) {
+    std::error_code error;
+    if (!std::filesystem::exists(data / name, error)) {
+      std::filesystem::copy_file(m_config.shippedDataFolder / name, data / name, error);
+    }
+  }
 }
 
 ConnectionControl::Hooks Session::MakeHooks() {
@@ -92,11 +103,7 @@ ConnectionControl::Hooks Session::MakeHooks() {
     }
   };
   hooks.loadAndApplySettings = [this] { LoadAndApplySettings(); };
-  hooks.installDefaultAirports = [this] {
-    if (!m_config.defaultAirportList.empty()) {
-      m_airports.InstallDefaultAirports(m_config.defaultAirportList);
-    }
-  };
+  hooks.installDefaultAirports = [this] { InstallShippedData(); };
   hooks.saveWindowPlacement = [this] {
     if (m_savePlacement) {
       m_savePlacement();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "geo/airport_database.h"
@@ -13,9 +14,18 @@
 #include "monitor/error_counter.h"
 #include "monitor/monitor.h"
 #include "monitor/monitor_ports.h"
+#include "net/http_client.h"
+#include "net/position_tracker.h"
 #include "records/app_folders.h"
+#include "records/image_renderer.h"
 #include "records/logs.h"
+#include "records/report_writer.h"
+#include "settings/secret_store.h"
 #include "settings/settings.h"
+#include "settings/settings_io.h"
+#include "settings/settings_store.h"
+#include "settings/warning_center.h"
+#include "settings/warning_dialog.h"
 #include "simlink/clock_sync.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/ipc_transport.h"
@@ -29,62 +39,72 @@ namespace quilvane {
 
 // What one run of the program is set up with.
 struct SessionConfig {
-  std::filesystem::path applicationFolder;   // OUTPUT, DATA and the settings live here
-  Settings settings;                         // the user's options as loaded
-  MonitorSettings monitorSettings;           // what the monitor reads on every cycle
-  FormatLocale locale;                       // separators for printed numbers and dates
-  bool unattended = false;                   // --auto-baton: modal moments logged and answered by default
-  std::string executableName = "Quilvane";   // names the start and close lines of the system log
-  AppDataFolderProvider appDataFolder;       // where FS9.CFG is looked for; empty: the system's
-  std::filesystem::path defaultAirportList;  // a new install gets this list; empty: none
-  std::optional<bool> resumeAnswer;          // --resume yes|no: answers the resume question
+  std::filesystem::path applicationFolder;  // OUTPUT and DATA live here
+  std::filesystem::path shippedDataFolder;  // the program's own data/: airport list, stand-by map, land outlines
+  FormatLocale locale;                      // separators for printed numbers and dates
+  bool unattended = false;                  // --auto-baton: modal moments logged and answered by default
+  std::string executableName = "Quilvane";  // names the start and close lines of the system log
+  AppDataFolderProvider appDataFolder;      // where FS9.CFG is looked for; empty: the system's
+  std::optional<bool> resumeAnswer;         // --resume yes|no: answers the resume question
 };
 
-// The leg reporter used until the real one is plugged in: it makes no summary
-// image and writes no flight log. It exists only so that a run without reports
-// is plain to see; the program's main() replaces it.
-class NoReportsYet final : public LegReporter {
- public:
-  std::filesystem::path BuildSummaryImage(const LegRecord& /*leg*/) override { return {}; }
-  std::filesystem::path WriteFlightLog(const LegRecord& /*leg*/) override { return {}; }
+// The outside world of one run: main() passes the real adapters, a test its doubles.
+// The transport and the clock become the session's; the rest outlive it.
+struct SessionPorts {
+  std::unique_ptr<IpcTransport> transport;  // how the request buffer reaches the simulator
+  std::unique_ptr<Clock> clock;             // the PC's local time and zone
+  UserInterface& ui;                        // the modal moments
+  SettingsStore& settingsStore;             // "Settings" and "Windows"
+  SecretStore& secrets;                     // the tracking password
+  HttpClient& http;                         // route maps, position reports, the login test
+  ImageRenderer& renderer;                  // the summary JPEG
+  WarningDialog& warningDialog;             // the warnings about the pilot's set-up
 };
+
+// The files of the program's data/ that a new application folder's DATA gets.
+inline constexpr const char* kShippedDataFiles[] = {"GCM_DUMMY.GIF", "LAND_OUTLINES.BIN"};
 
 // The core of one run: the link, the sample readers, the configuration files, the
-// logs, the airport database, the error counter, the monitor, the connection
-// control and the clock sync, with the ports they talk through. Created in main()
-// (or a test) and handed by reference to the window; nothing here is global.
-// The reporters, the warning dialogs and the settings loader can be plugged in at
-// any time before the first leg; until then safe stand-ins answer.
+// logs, the airport database, the error counter, the monitor, the connection control
+// and the clock sync; the settings with their store, the leg's reports, the warnings
+// and the position reports, over the ports the run was given. Created in main() (or a
+// test) and handed by reference to the windows; nothing here is global.
 class Session {
  public:
-  // Builds the run over `transport` and `clock` (owned from now on), asking the
-  // pilot through `ui` (which outlives the session).
-  Session(SessionConfig config, std::unique_ptr<IpcTransport> transport, std::unique_ptr<Clock> clock,
-          UserInterface& ui);
+  // Builds the run; nothing is read or connected until the main window starts up.
+  Session(SessionConfig config, SessionPorts ports);
   ~Session();
 
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Plugs in the reporter of the leg's summary image and flight log (nullptr: NoReportsYet).
+  // The main window's part in the start-up and shut-down steps: its stacking (which
+  // ApplySettings sets) and restoring and saving its placement. Set before it starts up.
+  void AttachMainWindow(WindowStacking* stacking, std::function<void()> restorePlacement,
+                        std::function<void()> savePlacement);
+
+  // Replaces the leg's reports (a test counts them instead); nullptr: the real ones.
   void SetLegReporter(LegReporter* reporter);
 
-  // Plugs in the warning dialogs (nullptr: warnings are written to the system log only).
-  void SetWarningPresenter(WarningPresenter* warnings);
+  // Runs `shown` with each summary image made (the "Image output" window); empty: none.
+  void SetSummaryImageShown(SummaryImageShown shown) { m_reportWriter.SetImageShown(std::move(shown)); }
 
-  // Plugs in the live position reports (nullptr: none are sent).
-  void SetPositionReporter(PositionReporter* positions);
+  // Writes the settings back to their stores; false when the store could not be written.
+  bool SaveSettings();
 
-  // Runs at start-up before the settings are applied, to load them into Settings()
-  // and MonitorSettings() (the settings store plugs in here).
-  void SetSettingsLoader(std::function<void(Settings&, MonitorSettings&)> loader);
-
-  // Run at start-up and shut-down to restore and save the main window's placement.
-  void SetPlacementHooks(std::function<void()> restore, std::function<void()> save);
+  // Puts the settings that act at once into effect (timer, tracking, keeping on top).
+  void ApplySettings();
 
   // The user's options and the monitor's.
-  Settings& CurrentSettings() { return m_config.settings; }
-  MonitorSettings& CurrentMonitorSettings() { return m_config.monitorSettings; }
+  Settings& CurrentSettings() { return m_settings; }
+  MonitorSettings& CurrentMonitorSettings() { return m_monitorSettings; }
+
+  // The stores the settings come from, for the settings window.
+  SettingsStore& Store() { return m_ports.settingsStore; }
+  SecretStore& Secrets() { return m_ports.secrets; }
+
+  // The HTTP client (the settings window's login test).
+  HttpClient& Http() { return m_ports.http; }
 
   // The interface the core asks through (the unattended one under --auto-baton).
   UserInterface& Ui() { return *m_effectiveUi; }
@@ -96,9 +116,11 @@ class Session {
   Logs& GetLogs() { return m_logs; }
   AirportDatabase& Airports() { return m_airports; }
   FsuipcClient& Client() { return m_client; }
-  const Clock& GetClock() const { return *m_clock; }
+  const Clock& GetClock() const { return *m_ports.clock; }
   const FormatLocale& Locale() const { return m_config.locale; }
   const AppFolders& Folders() const { return m_folders; }
+  ReportWriter& Reporter() { return m_reportWriter; }
+  PositionTracker& Tracker() { return m_tracker; }
 
   // Watches the reports, for --exit-after-report.
   ReportWatch& Reports() { return m_reportWatch; }
@@ -112,54 +134,60 @@ class Session {
   bool Unattended() const { return m_config.unattended; }
 
  private:
-  // Forwards to whatever is plugged in now.
+  // Forwards to the reporter in use now.
   class ReporterSlot final : public LegReporter {
    public:
     std::filesystem::path BuildSummaryImage(const LegRecord& leg) override { return target->BuildSummaryImage(leg); }
     std::filesystem::path WriteFlightLog(const LegRecord& leg) override { return target->WriteFlightLog(leg); }
     LegReporter* target = nullptr;
   };
-  class WarningSlot final : public WarningPresenter {
+  // Keeping on top before a window is attached: nothing to keep.
+  class NoWindow final : public WindowStacking {
    public:
-    void ShowWarning(int kind) override { target->ShowWarning(kind); }
-    WarningPresenter* target = nullptr;
-  };
-  class PositionSlot final : public PositionReporter {
-   public:
-    void SendPosition(const SimSample& sample) override {
-      if (target != nullptr) {
-        target->SendPosition(sample);
-      }
-    }
-    PositionReporter* target = nullptr;
+    void SetTopmost(bool /*topmost*/) override {}
   };
 
+  WarningPresenter& Warnings();
   void LoadAndApplySettings();
+  void InstallShippedData();
   ConnectionControl::Hooks MakeHooks();
 
   SessionConfig m_config;
-  std::unique_ptr<IpcTransport> m_transport;
-  std::unique_ptr<Clock> m_clock;
+  SessionPorts m_ports;
+  Settings m_settings;
+  MonitorSettings m_monitorSettings;
+
+  // The link and what is read through it.
   FsuipcClient m_client;
   SimReader m_reader;
   SimConfigFiles m_simConfig;
+
+  // Files, logs and the airport database.
   AppFolders m_folders;
   Logs m_logs;
   ErrorCounter m_errors;
   AirportDatabase m_airports;
+
+  // The modal moments, attended or not.
   AutoAnswerUserInterface m_autoAnswerUi;
   UserInterface* m_effectiveUi;
-  NoReportsYet m_noReports;
+  WarningCenter m_warningCenter;
   AutoAnswerWarnings m_unattendedWarnings;
-  AutoAnswerWarnings m_noWarningDialogYet;
+
+  // What leaves the program: the reports and the position reports.
+  ReportWriter m_reportWriter;
   ReporterSlot m_reporterSlot;
   ReportWatch m_reportWatch;
-  WarningSlot m_warningSlot;
-  PositionSlot m_positionSlot;
+  PositionTracker m_tracker;
+
+  // The monitor and its controls.
   ClockSync m_clockSync;
   Monitor m_monitor;
   ConnectionControl m_connection;
-  std::function<void(Settings&, MonitorSettings&)> m_settingsLoader;
+
+  // The main window's part.
+  NoWindow m_noWindow;
+  WindowStacking* m_stacking = &m_noWindow;
   std::function<void()> m_restorePlacement;
   std::function<void()> m_savePlacement;
   std::unique_ptr<LegContinuity> m_legContinuity;  // leg journal and recording

@@ -7,16 +7,15 @@
 #include "monitor/monitor_ports.h"
 #include "net/http_client.h"
 #include "settings/settings.h"
+#include "settings/settings_defaults.h"
 #include "simlink/sim_sample.h"
 #include "util/clock.h"
 
 namespace quilvane {
 
-// Host of the tracking server the program reports to unless the pilot sets another.
+// Host of the tracking server the program reports to unless the pilot sets another
+// (the default ServerURL, kDefaultServerUrl, is its login page).
 inline constexpr const char* kDefaultTrackingHost = "tracking.quilvane.org";
-
-// The default ServerURL: the tracking server's login page, base of every request.
-inline constexpr const char* kDefaultServerUrl = "https://tracking.quilvane.org/trackhub/frmLogin.aspx";
 
 // The position report for a sample: the server URL, then r, user, pass, a=pos, lon,
 // lat, alt, gs and hdg in this order, each value escaped with UrlEncode; positions

@@ -199,7 +199,58 @@ TEST_F(AppProcessTest, UnattendedItFliesTheDemoLegToTheEndAndExits) {
   EXPECT_TRUE(LogHasLineStartingWith("Aircraft=Beech King Air 350")) << all;
   EXPECT_TRUE(LogHasLineStartingWith("Finished leg, on-ground")) << all;
   EXPECT_EQ(lines.back(), "quilvane.EXE closed.") << all;
-  EXPECT_FALSE(LogHasLineStartingWith("Error")) << "a clean leg counts no error\n" << all;
+  // A clean leg counts no error (the route map's download may fail without a network;
+  // those lines say "Error retrieving URL" and count nothing).
+  EXPECT_FALSE(LogHasLineStartingWith("ERROR NEW")) << "a clean leg counts no error\n" << all;
+}
+
+TEST_F(AppProcessTest, UnattendedARuleBrokenInFlightShowsInTheReportsThatPassTheCheck) {
+  Child sim({QUILVANE_SIM_PATH, "--runtime-dir", (m_root / "rt" / "quilvane").string(), "--appdata",
+             (m_root / "appdata").string(), QUILVANE_DATA_DIR "/scenarios/quick.scn"},
+            {}, m_root / "sim");
+  ASSERT_TRUE(sim.Started());
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(m_root / "appdata" / "Microsoft" / "FS9" / "FS9.CFG"); }, 20s))
+      << sim.Err();
+  Child app({QUILVANE_PATH, "--folder", (m_root / "app").string(), "--auto-baton", "--exit-after-report"},
+            Environment(), m_root / "app-run");
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(WaitFor([&] { return LogHasLineStartingWith("Starting leg, on-ground"); }, 60s)) << app.Err();
+  sim.Type("");
+  // About a minute gate to gate: the simulator runs four times faster once airborne.
+  ASSERT_EQ(app.Wait(300s), 0) << app.Err();
+
+  // The summary image and the flight log of the same name, in the day's folder.
+  std::vector<fs::path> images;
+  std::error_code ec;
+  for (const auto& day : fs::directory_iterator(m_root / "app" / "OUTPUT", ec)) {
+    for (const auto& entry : fs::directory_iterator(day.path(), ec)) {
+      if (entry.path().extension() == ".JPG") {
+        images.push_back(entry.path());
+      }
+    }
+  }
+  ASSERT_EQ(images.size(), 1u);
+  const std::string jpeg = ReadAll(images[0]);
+  ASSERT_GT(jpeg.size(), 10000u);
+  EXPECT_EQ(jpeg.substr(0, 3), "\xFF\xD8\xFF") << "a JPEG";
+  const fs::path flightLog = fs::path(images[0]).replace_extension(".TXT");
+  const std::string log = ReadAll(flightLog);
+  ASSERT_FALSE(log.empty()) << flightLog;
+
+  // The rate change is in the log: counted, listed under "Errors:", and the leg is not valid.
+  EXPECT_NE(log.find("Error count:            1\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("ERROR NEW:      [Rate 1x]"), std::string::npos) << log;
+  EXPECT_NE(log.find("not valid! (errors: 1)"), std::string::npos) << log;
+
+  // The organisers' tool finds the Validation-ID in order.
+  Child verify({QUILVANE_VERIFY_PATH, flightLog.string()}, {}, m_root / "verify");
+  ASSERT_TRUE(verify.Started());
+  EXPECT_EQ(verify.Wait(30s), 0) << verify.Out() << verify.Err();
+
+  // The run kept its settings in its own folder, none in the user's.
+  EXPECT_TRUE(fs::exists(m_root / "app" / "Quilvane.ini"));
+  EXPECT_FALSE(fs::exists(m_root / "appdata" / "Quilvane.conf"));
+  EXPECT_FALSE(fs::exists(m_root / "appdata" / "Quilvane"));
 }
 
 TEST_F(AppProcessTest, CommandLineMistakesHelpAndVersion) {

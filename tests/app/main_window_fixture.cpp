@@ -6,6 +6,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "settings/settings_defaults.h"
 #include "util/date_time.h"
 #include "util/format_locale.h"
 #include "util/paths.h"
@@ -39,8 +40,12 @@ MainWindowFixture::MainWindowFixture() : m_folder(UniqueFolder()) {
   std::filesystem::create_directories(m_folder / "fs9" / "Aircraft" / "c172");
   std::ofstream(m_folder / "fs9" / "Aircraft" / "c172" / "AIRCRAFT.CFG")
       << "[Reference Speeds]\nmax_indicated_speed=163\ncruise_speed=124\n";
-  std::filesystem::create_directories(m_folder / "app" / "DATA");
-  std::ofstream(m_folder / "app" / "DATA" / "list.txt") << "LSZH 47.458056 8.548056\nLSZB 46.912222 7.499167\n";
+  // The program's shipped data: a short airport list and the real map files.
+  std::filesystem::create_directories(m_folder / "shipped");
+  std::ofstream(m_folder / "shipped" / "airports.txt") << "LSZH 47.458056 8.548056\nLSZB 46.912222 7.499167\n";
+  for (const char* name : kShippedDataFiles) {
+    std::filesystem::copy_file(std::filesystem::path(QUILVANE_DATA_DIR) / name, m_folder / "shipped" / name);
+  }
 
   aircraft.latitude = 47.458;
   aircraft.longitude = 8.548;
@@ -71,20 +76,21 @@ MainWindowFixture::~MainWindowFixture() {
   std::filesystem::remove_all(m_folder, ignored);
 }
 
-void MainWindowFixture::OpenWindow(int reduceNoFocus) {
+void MainWindowFixture::OpenWindow(int reduceNoFocus, bool realReports) {
   SessionConfig config;
   config.applicationFolder = m_folder / "app";
-  config.settings.RefreshTime = 1000;
-  config.settings.ReduceNoFocus = static_cast<std::int16_t>(reduceNoFocus);
-  config.monitorSettings.RefreshTime = 1000;
+  config.shippedDataFolder = m_folder / "shipped";
+  m_store->WriteValue(kSettingsSection, "ReduceNoFocus", std::to_string(reduceNoFocus));
   config.appDataFolder = [this] { return Utf8FromPath(m_folder / "appdata"); };
-  config.defaultAirportList = m_folder / "app" / "DATA" / "list.txt";
   auto clock = std::make_unique<ManualClock>(MakeDateTime(2004, 3, 10, 10, 0, 0), TimeZoneState{-60, "CET", false});
   m_clock = clock.get();
   auto transport = std::make_unique<InProcessTransport>(
       [this](std::span<std::uint8_t> buffer) { return m_processor->Process(buffer); });
-  m_session = std::make_unique<Session>(config, std::move(transport), std::move(clock), m_ui);
-  m_session->SetLegReporter(&m_reporter);
+  m_session = std::make_unique<Session>(config, SessionPorts{std::move(transport), std::move(clock), m_ui, *m_store,
+                                                             secrets, m_http, m_renderer, m_warningDialog});
+  if (!realReports) {
+    m_session->SetLegReporter(&m_reporter);
+  }
   m_window = std::make_unique<frmMain>(*m_session);
   m_window->show();
   m_window->activateWindow();

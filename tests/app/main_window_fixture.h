@@ -13,6 +13,11 @@
 
 #include "app/frm_main.h"
 #include "app/session.h"
+#include "net/qt_http_client.h"
+#include "records/summary_renderer.h"
+#include "settings/memory_secret_store.h"
+#include "settings/memory_settings_store.h"
+#include "settings/warning_dialog.h"
 #include "sim/aircraft_state.h"
 #include "sim/offset_space.h"
 #include "sim/publisher.h"
@@ -37,6 +42,13 @@ class CountingReporter final : public LegReporter {
   std::vector<LegRecord> legs;
 };
 
+// Warning dialogs that are counted and closed with OK at once.
+class CountingWarningDialog final : public WarningDialog {
+ public:
+  void Run(WarningModel& model) override { shown.push_back(model.Caption()); }
+  std::vector<std::string> shown;
+};
+
 // The real main window over a whole Session, linked in process to a stand-in
 // simulator, on a manual clock, offscreen. A test moves `aircraft` and calls Tick(),
 // which runs Timer1's handler as the timer would.
@@ -46,7 +58,9 @@ class MainWindowFixture : public ::testing::Test {
   ~MainWindowFixture() override;
 
   // Builds the session and the window with `reduceNoFocus`, shows it and lets it connect.
-  void OpenWindow(int reduceNoFocus = 0);
+  // The settings come from `settingsStore` (empty: the defaults); the reports are
+  // only counted unless `realReports`.
+  void OpenWindow(int reduceNoFocus = 0, bool realReports = false);
 
   // Moves both clocks on, publishes the aircraft and fires Timer1 once.
   void Tick(double seconds = 1.0);
@@ -81,6 +95,12 @@ class MainWindowFixture : public ::testing::Test {
   sim::OffsetSpace m_space;
   std::unique_ptr<sim::RequestProcessor> m_processor;
   FakeUserInterface m_ui;
+  MemorySettingsStore settingsStore;
+  SettingsStore* m_store = &settingsStore;  // the store the session reads; a test may point it elsewhere
+  MemorySecretStore secrets{true};
+  QtHttpClient m_http{std::chrono::milliseconds(2000)};
+  QtSummaryRenderer m_renderer;
+  CountingWarningDialog m_warningDialog;
   CountingReporter m_reporter;
   std::unique_ptr<Session> m_session;
   std::unique_ptr<frmMain> m_window;

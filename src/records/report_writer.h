@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "monitor/monitor_ports.h"
+#include "net/http_client.h"
+#include "records/app_folders.h"
+#include "records/image_renderer.h"
+#include "records/logs.h"
+#include "records/summary_drawing.h"
+#include "records/summary_image_builder.h"
+#include "simlink/fsuipc_client.h"
+#include "util/clock.h"
+#include "util/format_locale.h"
+
+namespace quilvane {
+
+// Called with the composed summary image and the JPEG it was saved as, e.g. to show it.
+using SummaryImageShown = std::function<void(const SummaryDrawing& drawing, const std::filesystem::path& jpeg)>;
+
+// Everything the leg's reports are made with; every reference outlives the writer.
+struct ReportWriterContext {
+  HttpClient& http;                  // the route map download
+  ImageRenderer& renderer;           // paints and saves the summary JPEG
+  Logs& logs;                        // the map's log lines, and the leg's error log for the flight log
+  const AppFolders& folders;         // OUTPUT/<day>, OUTPUT/TEMP and DATA
+  const Clock& clock;                // the reports' file names and creation times
+  const FormatLocale& locale;        // separators of the printed numbers and times
+  const FsuipcClient& client;        // the simulator's and the interface's names kept since the connection
+  std::function<int()> jpegQuality;  // the JpegQuality setting as it stands when the image is made
+};
+
+// The leg's reports as the program writes them when a leg ends: the summary image
+// (route map, texts, Validation-ID) and then the flight log named after it.
+class ReportWriter final : public LegReporter {
+ public:
+  // Writes with the parts of `context`.
+  explicit ReportWriter(ReportWriterContext context);
+
+  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override;
+  std::filesystem::path WriteFlightLog(const LegRecord& leg) override;
+
+  // Runs `shown` after each summary image is made (empty: nothing is shown).
+  void SetImageShown(SummaryImageShown shown) { m_shown = std::move(shown); }
+
+  // Where route maps are asked for (a test points it at its own server).
+  void SetMapServiceAddress(std::string address) { m_mapServiceAddress = std::move(address); }
+
+ private:
+  ReportWriterContext m_context;
+  SummaryImageBuilder m_builder;
+  SummaryImageShown m_shown;
+  std::string m_mapServiceAddress = kDefaultMapServiceAddress;
+};
+
+}  // namespace quilvane
