@@ -10,6 +10,8 @@
 #include <regex>
 #include <sstream>
 
+#include "journal/leg_journal.h"
+#include "journal/leg_journal_format.h"
 #include "journal/leg_recorder.h"
 #include "leg_fixture.h"
 #include "support/child_process.h"
@@ -223,6 +225,131 @@ TEST_F(JournalProcessTest, ARecordedLegReplayedThroughTheSimulatorAtTwentyTimesC
   const std::string out = sim.Out();
   const std::size_t finished = out.find("replay finished:");
   std::cout << out.substr(finished, out.find('\n', finished) - finished) << "\n";
+}
+
+// A short hop that breaks the slew rule early and the rate rule later on, written
+// for the test: the program is killed between the two.
+constexpr const char* kKillScenario = R"(sim fs2004
+aircraft turboprop 2 Beech King Air 350
+weight 15000 lb
+fuel 2500 lb
+burn 650 lb/h
+maxspeed 263 kt
+from LSZH 1416 ft to LSMD 1470 ft
+taxi 15 kt 5 s
+rotate 100 kt
+climb 1800 fpm 160 kt
+cruise 2500 ft 200 kt
+descent 1500 fpm 200 kt
+approach 110 kt
+wind 250 deg 8 kt
+start enter
+at 00:20 slew on
+at 00:23 slew off
+at 00:45 rate 4
+at 01:20 rate 1
+)";
+
+TEST_F(JournalProcessTest, KilledEnRouteTheLegGoesOnAfterYesAndIsKeptAsideAfterNo) {
+  std::ofstream(m_root / "kill.scn") << kKillScenario;
+  ChildProcess sim(
+      [&] {
+        auto args = SimArguments();
+        args.push_back((m_root / "kill.scn").string());
+        return args;
+      }(),
+      {}, m_root / "sim");
+  ASSERT_TRUE(sim.Started());
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(m_root / "appdata" / "Microsoft" / "FS9" / "FS9.CFG"); }, 20s))
+      << sim.Err();
+  const fs::path folder = m_root / "app";
+  const fs::path journalFile = folder / "DATA" / LegJournal::kFileName;
+  LegJournalContent beforeKill;
+  {
+    ChildProcess first(ProgramArguments(folder), ProgramEnvironment(), m_root / "first");
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitFor([&] { return HasLineStartingWith(RunSystemLog(folder), "Starting leg, on-ground"); }, 60s))
+        << first.Err();
+    sim.Type("");
+    // En route, once the slew error is counted and in the journal.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          LegJournalContent content;
+          return DecodeLegJournal(ReadAllBytes(journalFile), content) && content.state.leg.ER_ErrorCount >= 1 &&
+                 (beforeKill = content, true);
+        },
+        120s))
+        << first.Err() << sim.Out();
+    first.Kill();
+  }
+  ASSERT_EQ(beforeKill.state.legState, EnRoute);
+  const std::string journalBytes = ReadAllBytes(journalFile);
+  // The kill may have come between the journal's write and the next; what is on
+  // disk now is what a restart finds.
+  ASSERT_TRUE(DecodeLegJournal(journalBytes, beforeKill));
+
+  // No: the program starts in Waiting, the journal goes aside as it was.
+  {
+    auto args = ProgramArguments(folder);
+    args.insert(args.end(), {"--resume", "no"});
+    ChildProcess refused(args, ProgramEnvironment(), m_root / "refused");
+    ASSERT_TRUE(refused.Started());
+    ASSERT_TRUE(WaitFor(
+        [&] { return HasLineStartingWith(RunSystemLog(folder), "Resume question answered from the command line: no"); },
+        60s))
+        << refused.Err();
+    // A few cycles: a resumed leg would have written its journal again by now.
+    std::this_thread::sleep_for(3s);
+    EXPECT_FALSE(fs::exists(journalFile)) << "no leg under way after no";
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(folder / "DATA")) {
+      if (entry.path().filename().string().rfind("leg-journal-", 0) == 0) {
+        aside.push_back(entry.path());
+      }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAllBytes(aside[0]), journalBytes) << "kept as it was";
+    refused.Kill();
+    fs::rename(aside[0], journalFile);  // as if "no" had never been answered
+  }
+
+  // Yes: the leg goes on to its report.
+  auto args = ProgramArguments(folder);
+  args.insert(args.end(), {"--resume", "yes"});
+  ChildProcess resumed(args, ProgramEnvironment(), m_root / "resumed");
+  ASSERT_TRUE(resumed.Started());
+  ASSERT_EQ(resumed.Wait(300s), 0) << resumed.Err() << sim.Out();
+  EXPECT_FALSE(fs::exists(journalFile)) << "the journal goes with the report";
+
+  const std::vector<fs::path> logs = FlightLogs(folder);
+  ASSERT_EQ(logs.size(), 1u);
+  const std::string log = FromFileCodePage(ReadAllBytes(logs[0]));
+  const std::vector<std::string> lines = Lines(log);
+  // The take-off from before the kill.
+  const auto takeOffTime = std::find(lines.begin(), lines.end(), "Takeoff:");
+  ASSERT_NE(takeOffTime, lines.end()) << log;
+  ASSERT_LT(takeOffTime + 1, lines.end());
+  EXPECT_NE(takeOffTime[1].find(FormatDateTime(beforeKill.state.leg.TO_SysTime, "HH:mm:ss", FormatLocale{})),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex("Takeoff:[^]*?Airport: +LSZH"))) << log;
+  // The error from before the kill, the resume line after it, and every error counted.
+  const std::size_t slew = log.find("ERROR NEW:      [Slew off]");
+  const std::regex resumeLine("Leg resumed after [0-9]{2}:[0-9]{2}:[0-9]{2} without monitoring");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(log, match, resumeLine)) << log;
+  ASSERT_NE(slew, std::string::npos) << log;
+  EXPECT_LT(slew, static_cast<std::size_t>(match.position(0)));
+  int newErrors = 0;
+  for (const auto& [kind, count] : ErrorKinds(log)) {
+    newErrors += kind.rfind("ERROR NEW:", 0) == 0 ? count : 0;
+  }
+  EXPECT_GE(ErrorCount(log), beforeKill.state.leg.ER_ErrorCount);
+  EXPECT_EQ(ErrorCount(log), newErrors) << log;
+
+  ChildProcess verify({QUILVANE_VERIFY_PATH, logs[0].string()}, {}, m_root / "verify");
+  ASSERT_TRUE(verify.Started());
+  EXPECT_EQ(verify.Wait(30s), 0) << verify.Out() << verify.Err();
 }
 
 }  // namespace
