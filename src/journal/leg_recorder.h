@@ -62,6 +62,7 @@ class LegRecorder final : public LegObserver, public SampleTap {
   std::ofstream m_out;
   bool m_factsPending = false;
   bool m_cycleOpen = false;  // a sample was read and its record is not written yet
+  bool m_quickRead = false;  // a quick cycle read the crash flag since the last full cycle
   // The last answer of every read (offset and size as key), and what the file has of them.
   std::map<std::uint32_t, std::vector<std::uint8_t>> m_current;
   std::map<std::uint32_t, std::vector<std::uint8_t>> m_written;

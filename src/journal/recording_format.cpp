@@ -16,6 +16,7 @@ constexpr std::uint8_t kBitRealism = 2;
 constexpr std::uint8_t kBitWeather = 4;
 constexpr std::uint8_t kBitAirportLooked = 8;
 constexpr std::uint8_t kBitAirportFound = 16;
+constexpr std::uint8_t kBitQuick = 32;
 
 class Out {
  public:
@@ -138,6 +139,7 @@ std::string Payload(const RecordingRecord& r) {
       bits |= r.weatherOk ? kBitWeather : 0;
       bits |= r.airportLooked ? kBitAirportLooked : 0;
       bits |= r.airportFound ? kBitAirportFound : 0;
+      bits |= r.quick ? kBitQuick : 0;
       out.U8(bits);
       if (r.airportLooked) {
         out.Text(r.airportIdent);
@@ -180,6 +182,7 @@ bool ReadPayload(RecordKind kind, std::string_view payload, RecordingRecord& r) 
       r.weatherOk = (bits & kBitWeather) != 0;
       r.airportLooked = (bits & kBitAirportLooked) != 0;
       r.airportFound = (bits & kBitAirportFound) != 0;
+      r.quick = (bits & kBitQuick) != 0;
       if (r.airportLooked) {
         r.airportIdent = in.Text();
         r.airportDistance = in.F64();

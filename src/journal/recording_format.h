@@ -56,6 +56,7 @@ struct RecordingRecord {
   bool simConfigOk = false;   // cycle: the three configuration checks
   bool realismOk = false;
   bool weatherOk = false;
+  bool quick = false;               // cycle: a quick cycle (the crash flag alone) that ended the leg
   bool airportLooked = false;       // cycle: the nearest-airport answer changed in this record
   bool airportFound = false;        //   and whether one was found,
   std::string airportIdent;         //   its identifier

@@ -13,6 +13,22 @@
 namespace quilvane::testing {
 namespace {
 
+// A summary image that takes its time, as one with a map download does.
+class SlowImageReporter final : public LegReporter {
+ public:
+  SlowImageReporter(LegReporter& inner, ManualClock& clock) : m_inner(inner), m_clock(clock) {}
+  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override {
+    std::filesystem::path image = m_inner.BuildSummaryImage(leg);
+    m_clock.AdvanceSeconds(7);
+    return image;
+  }
+  std::filesystem::path WriteFlightLog(const LegRecord& leg) override { return m_inner.WriteFlightLog(leg); }
+
+ private:
+  LegReporter& m_inner;
+  ManualClock& m_clock;
+};
+
 class RecordingReplayTest : public LegFixture {
  protected:
   void SetUp() override {
@@ -123,6 +139,28 @@ TEST_F(RecordingReplayTest, CrashReplaysToTheSameFlightLog) {
   aircraft.crashed = true;
   Tick();
   ASSERT_EQ(m_monitor.LegState(), Waiting);
+  ExpectReplayGivesTheSameFlightLog();
+}
+
+TEST_F(RecordingReplayTest, FlightLogMadeAfterASlowSummaryImageReplaysWithItsCreationTime) {
+  SlowImageReporter slow(m_flightLogReporter, m_clock);
+  m_reporter.forwardTo = &slow;
+  StartLegAndTakeOff();
+  Cruise(3);
+  ArriveLandAndDrop();
+  ExpectReplayGivesTheSameFlightLog();
+}
+
+TEST_F(RecordingReplayTest, CrashCaughtByAQuickCycleReplaysToTheSameFlightLog) {
+  StartLegAndTakeOff();
+  Cruise(3);
+  // From here a full cycle every few seconds, the crash flag alone in between.
+  m_settings.RefreshTime = 3000;
+  Tick(5);
+  aircraft.crashed = true;
+  Tick(1);
+  ASSERT_EQ(m_monitor.LegState(), Waiting) << "the quick cycle ended the leg";
+  ASSERT_FALSE(m_flightLogReporter.lastFlightLog.empty());
   ExpectReplayGivesTheSameFlightLog();
 }
 

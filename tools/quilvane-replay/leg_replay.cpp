@@ -1,9 +1,10 @@
 #include "quilvane-replay/leg_replay.h"
 
 #include <fstream>
+#include <limits>
 #include <optional>
-#include <system_error>
 #include <ostream>
+#include <system_error>
 
 #include "geo/airport_database.h"
 #include "journal/recording_format.h"
@@ -108,6 +109,10 @@ class Replay final : public SampleTap, public LegReporter {
     const auto& records = m_content.records;
     for (m_at = 0; m_at < records.size(); ++m_at) {
       const RecordingRecord& record = records[m_at];
+      if (record.kind == RecordKind::Cycle && record.quick) {
+        RunQuickCycle(record);
+        continue;
+      }
       if (record.kind == RecordKind::Cycle) {
         m_next = m_at;
         m_clock.secondsSinceMidnight = record.cycleTimeOfDay;
@@ -170,13 +175,17 @@ class Replay final : public SampleTap, public LegReporter {
   void AfterRead(std::uint32_t, std::span<const std::uint8_t>) override {}
 
   std::filesystem::path BuildSummaryImage(const LegRecord&) override {
-    ShowReportTime();
+    ShowReportTime(LegEvent::Reporting);
     return m_folders.OutputFolder() /
            ("FlightLog_" + FormatDateTime(m_clock.LocalNow(), "HH-mm-ss", FormatLocale{}) + ".JPG");
   }
 
   std::filesystem::path WriteFlightLog(const LegRecord& leg) override {
-    ShowReportTime();
+    // The summary image may have taken its time (a map download): the flight log
+    // was made when the recording says (recordings without that moment: with the image).
+    if (!ShowReportTime(LegEvent::WritingFlightLog)) {
+      ShowReportTime(LegEvent::Reporting);
+    }
     LegRecord copy = leg;
     // The configuration files were read on the pilot's PC: their values come from the recording.
     if (m_facts) {
@@ -209,22 +218,35 @@ class Replay final : public SampleTap, public LegReporter {
     return from;
   }
 
+  // A quick cycle between full ones (it reads the crash flag alone): the period is
+  // made long for this one timer tick, so that the monitor takes it as quick.
+  void RunQuickCycle(const RecordingRecord& record) {
+    ApplyReads(record);
+    m_clock.localNow = record.pcLocalTime;
+    m_clock.secondsSinceMidnight = record.pcTimer;
+    const int period = m_settings.RefreshTime;
+    m_settings.RefreshTime = std::numeric_limits<int>::max();
+    m_monitor.Timer1_Timer();
+    m_settings.RefreshTime = period;
+  }
+
   void ApplyReads(const RecordingRecord& record) {
     for (const RecordedRead& read : record.reads) {
       m_space.Write(read.offset, read.bytes);
     }
   }
 
-  // The reports were written when the recording says so.
-  void ShowReportTime() {
+  // The clock shows when the recording says the leg's `moment` came; false when it has none.
+  bool ShowReportTime(LegEvent moment) {
     for (std::size_t i = m_at; i < m_content.records.size(); ++i) {
       const RecordingRecord& record = m_content.records[i];
-      if (record.kind == RecordKind::Event && static_cast<LegEvent>(record.event) == LegEvent::Reporting) {
+      if (record.kind == RecordKind::Event && static_cast<LegEvent>(record.event) == moment) {
         m_clock.localNow = record.pcLocalTime;
         m_clock.secondsSinceMidnight = record.pcTimer;
-        return;
+        return true;
       }
     }
+    return false;
   }
 
   const RecordingContent& m_content;
