@@ -159,10 +159,23 @@ void LegRecorder::Close() {
   m_file.clear();
 }
 
+void LegRecorder::NoteResumed(std::string line) {
+  RecordingRecord resumed;
+  resumed.kind = RecordKind::Resumed;
+  resumed.pcLocalTime = m_clock.LocalNow();
+  resumed.pcTimer = static_cast<float>(m_clock.SecondsSinceMidnight());
+  resumed.resumeLine = std::move(line);
+  m_resumed = std::move(resumed);
+}
+
 void LegRecorder::AfterFullCycle(const Monitor& monitor) {
   if (!m_out.is_open() && UnderWay(monitor.LegState())) {
     Open(monitor, true);  // a leg taken up after a restart
+    if (m_resumed) {
+      Append(*m_resumed);
+    }
   }
+  m_resumed.reset();
   if (m_out.is_open()) {
     if (m_cycleOpen) {
       Append(CycleRecord());

@@ -163,6 +163,14 @@ std::string Payload(const RecordingRecord& r) {
       out.F64(r.vcruise);
       out.F64(r.crashTolerance);
       break;
+    case RecordKind::Resumed: {
+      out.F64(r.pcLocalTime);
+      out.F32(r.pcTimer);
+      const std::size_t size = r.resumeLine.size() < 4096 ? r.resumeLine.size() : 4096;
+      out.U16(static_cast<std::uint16_t>(size));
+      out.bytes.append(r.resumeLine, 0, size);
+      break;
+    }
   }
   return out.bytes;
 }
@@ -206,6 +214,11 @@ bool ReadPayload(RecordKind kind, std::string_view payload, RecordingRecord& r) 
       r.vne = in.F64();
       r.vcruise = in.F64();
       r.crashTolerance = in.F64();
+      break;
+    case RecordKind::Resumed:
+      r.pcLocalTime = in.F64();
+      r.pcTimer = in.F32();
+      r.resumeLine = std::string(in.Bytes(in.U16()));
       break;
     default: return false;
   }
