@@ -12,12 +12,17 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "journal/recording_format.h"
+#include "records/app_folders.h"
 #include "sim/offset_space.h"
 #include "sim/posix_server.h"
 #include "sim/publisher.h"
+#include "sim/replay_player.h"
 #include "sim/request_processor.h"
 #include "sim/scenario.h"
 #include "sim/sim_driver.h"
@@ -99,7 +104,7 @@ class StdinLines {
   // The descriptor whose input should wake the loop; -1 once standard input has ended.
   int WakeFd() const { return m_open ? STDIN_FILENO : -1; }
 
-  void Poll(sim::SimDriver& driver) {
+  void Poll(const std::function<void(std::string_view)>& execute) {
     if (!m_open) {
       return;
     }
@@ -123,7 +128,7 @@ class StdinLines {
       if (m_dropping || end > kMaxLine) {
         Dropped();
       } else {
-        driver.ExecuteLine(m_pending.substr(0, end));
+        execute(std::string_view(m_pending).substr(0, end));
       }
       m_dropping = false;
       m_pending.erase(0, end + 1);
@@ -145,8 +150,9 @@ class StdinLines {
   std::string m_pending;
 };
 
-void PrintMessages(sim::SimDriver& driver) {
-  for (const std::string& message : driver.TakeMessages()) {
+template <typename Source>
+void PrintMessages(Source& source) {
+  for (const std::string& message : source.TakeMessages()) {
     std::printf("quilvane-sim: %s\n", message.c_str());
   }
   std::fflush(stdout);
@@ -172,6 +178,17 @@ int main(int argc, char** argv) {
   }
   SystemClock pcClock;
   sim::ApplySimOptions(options, pcClock, scenario);
+  // A recording is served in place of the scenario's flight.
+  std::optional<RecordingContent> recording;
+  if (!options.replayFile.empty()) {
+    recording = DecodeRecording(ReadWholeFile(options.replayFile));
+    if (!recording) {
+      std::fprintf(stderr, "quilvane-sim: %s is not a leg recording (or one of another version)\n",
+                   options.replayFile.c_str());
+      return 2;
+    }
+    scenario.fs2002 = recording->header.simVersionName == "FS2002";
+  }
 
   if (options.userAppData && UserAppDataFolder().empty()) {
     std::fprintf(stderr, "quilvane-sim: --user-appdata: neither XDG_CONFIG_HOME nor HOME is set\n");
@@ -206,8 +223,16 @@ int main(int argc, char** argv) {
   if (options.autostartSeconds) {
     driver.SetAutostart(*options.autostartSeconds);
   }
+  sim::OffsetSpace space;
+  std::optional<sim::ReplayPlayer> replay;
+  if (recording) {
+    replay.emplace(*recording, options.replaySpeed, files);
+    if (options.autostartSeconds) {
+      replay->SetAutostart(*options.autostartSeconds);
+    }
+  }
   std::error_code ignored;
-  if (!driver.WriteFiles(problem)) {
+  if (!(replay ? replay->Prepare(space, problem) : driver.WriteFiles(problem))) {
     std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
     fs::remove_all(ownFolder, ignored);
     return 1;
@@ -215,14 +240,15 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  sim::OffsetSpace space;
   sim::RequestProcessor processor(space, [&](std::uint32_t offset, std::uint32_t count) {
-    if (offset < 0x0242 && offset + count > 0x0238) {
+    if (!replay && offset < 0x0242 && offset + count > 0x0238) {
       // The client set our clock: run on from the time it wrote.
       driver.Model().SetLocalTime(sim::ReadPublishedClock(space, driver.Model().State().localTime));
     }
   });
-  sim::PublishState(driver.PublishedState(), space);
+  if (!replay) {
+    sim::PublishState(driver.PublishedState(), space);
+  }
 
   const fs::path runtimeFolder = options.runtimeFolder.empty() ? DefaultRuntimeFolder() : options.runtimeFolder;
   const std::string windowClass = options.windowClass.empty() ? std::string(kPrimaryWindowClass) : options.windowClass;
@@ -239,7 +265,8 @@ int main(int argc, char** argv) {
                 filesSetup.appDataFolder.c_str());
   }
   std::printf("quilvane-sim: aircraft settings in %s\n", files.AircraftConfigPath().c_str());
-  std::printf("quilvane-sim: %s\n", options.autostartSeconds || scenario.startAfterSeconds
+  std::printf("quilvane-sim: %s\n", replay ? "press Enter to start the replay"
+                                    : options.autostartSeconds || scenario.startAfterSeconds
                                         ? "the leg starts by itself (or press Enter)"
                                         : "press Enter to start the leg; type 'help' for the commands");
   std::fflush(stdout);
@@ -249,9 +276,17 @@ int main(int argc, char** argv) {
   using Steady = std::chrono::steady_clock;
   Steady::time_point last = Steady::now();
   Steady::time_point next = last + kTick;
-  while (g_stopRequested == 0 && !driver.ExitRequested()) {
+  const auto execute = [&](std::string_view line) { replay ? replay->ExecuteLine(line) : driver.ExecuteLine(line); };
+  while (g_stopRequested == 0 && !driver.ExitRequested() && !(replay && replay->ExitRequested())) {
     const Steady::time_point now = Steady::now();
-    if (now >= next) {
+    if (replay) {
+      // Every cycle goes out when it is due, not at the next tick.
+      replay->Tick(std::chrono::duration<double>(now - last).count(), space);
+      last = now;
+      const auto due = std::chrono::duration_cast<Steady::duration>(
+          std::chrono::duration<double>(replay->SecondsToNext().value_or(1.0)));
+      next = now + std::min<Steady::duration>(kTick, due);
+    } else if (now >= next) {
       driver.Tick(std::chrono::duration<double>(now - last).count());
       last = now;
       next = std::max(next + kTick, now + std::chrono::milliseconds(1));
@@ -260,7 +295,11 @@ int main(int argc, char** argv) {
     }
     // Sleeps until the next tick unless a client's request or a typed line comes first.
     server.RunOnce(sim::TickWaitMilliseconds(next - Steady::now()), handler, input.WakeFd());
-    input.Poll(driver);
+    input.Poll(execute);
+    if (replay) {
+      PrintMessages(*replay);
+      continue;
+    }
     sim::PublishState(driver.PublishedState(), space);
     PrintMessages(driver);
   }

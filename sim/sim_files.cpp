@@ -132,6 +132,20 @@ bool SimFiles::WriteSimConfig(bool goodRealism, bool goodWeather, std::string& p
   return WriteOwnedFile(SimConfigPath(), ToFileCodePage(text), problem);
 }
 
+bool SimFiles::RemoveSimConfig(std::string& problem) {
+  const std::filesystem::path file = SimConfigPath();
+  if (!MayWrite(file, problem)) {
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::remove(file, error);
+  if (error) {
+    problem = "cannot remove " + Utf8FromPath(file) + ": " + error.message();
+    return false;
+  }
+  return true;
+}
+
 bool SimFiles::WriteAircraftConfig(const std::string& title, double maxIndicatedKnots, double cruiseKnots,
                                    std::string& problem) {
   const std::string folder = FolderForTitle(title);

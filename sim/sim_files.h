@@ -27,6 +27,10 @@ class SimFiles {
   // settings; false with a reason when it cannot.
   bool WriteSimConfig(bool goodRealism, bool goodWeather, std::string& problem);
 
+  // Removes the simulator's configuration file, so that it cannot be read, when
+  // this program wrote it; false with a reason when it stays.
+  bool RemoveSimConfig(std::string& problem);
+
   // Writes the configuration file of an aircraft; afterwards AircraftPathText()
   // names its flight-model file. False with a reason when it cannot.
   bool WriteAircraftConfig(const std::string& title, double maxIndicatedKnots, double cruiseKnots,

@@ -44,7 +44,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
       options.badWeather = true;
     } else if (takes("--scenario") || takes("--airports") || takes("--runtime-dir") || takes("--class") ||
                takes("--appdata") || takes("--data-dir") || takes("--autostart") || takes("--fsuipc-version") ||
-               takes("--zero-versions")) {
+               takes("--zero-versions") || takes("--replay") || takes("--speed")) {
       if (!hasValue) {
         return false;
       }
@@ -54,6 +54,12 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
       if (arg == "--runtime-dir") options.runtimeFolder = value;
       if (arg == "--appdata") options.appDataFolder = value;
       if (arg == "--data-dir") options.dataFolder = value;
+      if (arg == "--replay") options.replayFile = value;
+      if (arg == "--speed" &&
+          (!ParseDouble(value, options.replaySpeed) || !(options.replaySpeed >= 0.1) || options.replaySpeed > 1000)) {
+        problem = "--speed needs a factor from 0.1 to 1000, not " + std::string(value);
+        return false;
+      }
       if (arg == "--class") {
         options.windowClass = value;
         if (value != "UIPCMAIN" && value != "FS98MAIN") {
@@ -84,6 +90,14 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
       return false;
     }
   }
+  if (!options.replayFile.empty() && !options.scenarioFile.empty()) {
+    problem = "--replay and a scenario exclude each other";
+    return false;
+  }
+  if (options.replayFile.empty() && options.replaySpeed != 1) {
+    problem = "--speed goes with --replay";
+    return false;
+  }
   if (options.userAppData && !options.appDataFolder.empty()) {
     problem = "--appdata and --user-appdata exclude each other";
     return false;
@@ -93,6 +107,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
 
 std::string SimUsageText() {
   return "Usage: quilvane-sim [options] [SCENARIO]\n"
+         "       quilvane-sim [options] --replay FILE [--speed N]\n"
          "The stand-in simulator: flies a scripted leg and serves it to Quilvane over the local link.\n"
          "Without a scenario it parks a Cessna at Zurich, bound for Geneva; Enter starts the leg.\n\n"
          "  --scenario FILE      the scenario to fly (also the first plain argument)\n"
@@ -112,6 +127,11 @@ std::string SimUsageText() {
          "                       (default: a temporary folder removed at exit)\n"
          "  --bad-realism        crash detection off, unlimited fuel, no stress damage\n"
          "  --bad-weather        no real weather, no winds aloft, turbulence disabled\n"
+         "  --replay FILE        serve a leg recording (.qvrec) instead of flying a scenario: the state\n"
+         "                       before the leg until Enter (or --autostart), then every recorded cycle\n"
+         "                       at its recorded time; configuration files as the recording read them\n"
+         "  --speed N            replay N times faster than recorded (default 1); give Quilvane a\n"
+         "                       sample period N times shorter to see every cycle\n"
          "  --help               this text\n\n"
          "While it runs, type commands on standard input (an empty line starts the leg):\n" +
          std::string(CommandHelp());

@@ -22,6 +22,8 @@ struct SimOptions {
   std::filesystem::path dataFolder;            // the installation folder; empty: a temporary folder
   bool badRealism = false;                     // write realism settings that fail the rules
   bool badWeather = false;                     // write weather settings that fail the rules
+  std::filesystem::path replayFile;            // a leg recording to serve instead of a scenario
+  double replaySpeed = 1;                      // how many times faster than recorded it is served
   bool help = false;                           // print the usage text and stop
 };
 

@@ -215,6 +215,10 @@ int main(int argc, char** argv) {
     std::printf("%s", sim::SimUsageText().c_str());
     return 0;
   }
+  if (!options.replayFile.empty()) {
+    std::fprintf(stderr, "quilvane-sim: --replay is served by the Linux build only\n");
+    return 2;
+  }
   SystemClock pcClock;
   if (options.scenarioFile.empty()) {
     return ServeParked(options, pcClock);

@@ -37,7 +37,11 @@ bool LegContinuity::OfferResume() {
   if (m_client.IsOpen()) {
     loaded = LoadedAircraft{m_reader.ReadAircraftTitle(), m_reader.ReadAircraftCounter()};
   }
-  return m_journal.OfferResume(m_monitor, loaded);
+  if (!m_journal.OfferResume(m_monitor, loaded)) {
+    return false;
+  }
+  m_recorder.NoteResumed(m_journal.ResumeLine());
+  return true;
 }
 
 }  // namespace quilvane

@@ -157,6 +157,7 @@ bool LegJournal::OfferResume(Monitor& monitor, const std::optional<LoadedAircraf
   // The error log goes into the flight log, so the gap is there for the organisers
   // to judge; it counts as no error.
   m_log.WriteErrorLog(line);
+  m_resumeLine = line;
   return true;
 }
 

@@ -54,6 +54,9 @@ class LegJournal final : public LegObserver {
   // The question OfferResume asks for `content`.
   std::string ResumeQuestion(const LegJournalContent& content, const std::optional<LoadedAircraft>& loaded) const;
 
+  // The line the last resume wrote to the error log ("" before one).
+  const std::string& ResumeLine() const { return m_resumeLine; }
+
   // Where the journal is kept.
   const std::filesystem::path& File() const { return m_file; }
 
@@ -68,6 +71,7 @@ class LegJournal final : public LegObserver {
   UserInterface& m_ui;
   const FormatLocale& m_locale;
   std::optional<MonitorResumeState> m_written;  // what the journal holds now
+  std::string m_resumeLine;
 };
 
 // The part of the resume line that tells of another aircraft; "" when it is the same one.

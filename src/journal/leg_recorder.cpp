@@ -8,6 +8,9 @@
 namespace quilvane {
 namespace {
 
+// The one read of a quick cycle between full ones.
+constexpr std::uint32_t kOffsetCrashFlag = 0x0840;
+
 bool UnderWay(std::int16_t state) {
   return state == Ready || state == EnRoute || state == Landed;
 }
@@ -63,6 +66,7 @@ void LegRecorder::BeforeSampleRead() {
   m_cycle.cycleTimeOfDay = static_cast<float>(m_monitor.LastSampleTimer());
   m_cycle.airportLooked = false;
   m_cycleOpen = true;
+  m_quickRead = false;
 }
 
 void LegRecorder::AfterRead(std::uint32_t offset, std::span<const std::uint8_t> bytes) {
@@ -71,6 +75,9 @@ void LegRecorder::AfterRead(std::uint32_t offset, std::span<const std::uint8_t> 
   }
   std::vector<std::uint8_t>& slot = m_current[Key(offset, bytes.size())];
   slot.assign(bytes.begin(), bytes.end());
+  if (!m_cycleOpen && offset == kOffsetCrashFlag) {
+    m_quickRead = true;
+  }
 }
 
 RecordingRecord LegRecorder::CycleRecord() {
@@ -152,10 +159,23 @@ void LegRecorder::Close() {
   m_file.clear();
 }
 
+void LegRecorder::NoteResumed(std::string line) {
+  RecordingRecord resumed;
+  resumed.kind = RecordKind::Resumed;
+  resumed.pcLocalTime = m_clock.LocalNow();
+  resumed.pcTimer = static_cast<float>(m_clock.SecondsSinceMidnight());
+  resumed.resumeLine = std::move(line);
+  m_resumed = std::move(resumed);
+}
+
 void LegRecorder::AfterFullCycle(const Monitor& monitor) {
   if (!m_out.is_open() && UnderWay(monitor.LegState())) {
     Open(monitor, true);  // a leg taken up after a restart
+    if (m_resumed) {
+      Append(*m_resumed);
+    }
   }
+  m_resumed.reset();
   if (m_out.is_open()) {
     if (m_cycleOpen) {
       Append(CycleRecord());
@@ -192,14 +212,25 @@ void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
     // A leg that ends inside a cycle (a crash): that cycle decided it, so it goes in first.
     Append(CycleRecord());
     m_cycleOpen = false;
+  } else if (event == LegEvent::Reporting && m_quickRead) {
+    // A crash caught by a quick cycle between full ones: its read, at its time.
+    RecordingRecord quick = CycleRecord();
+    quick.quick = true;
+    quick.airportLooked = false;
+    quick.pcLocalTime = m_clock.LocalNow();
+    quick.pcTimer = static_cast<float>(m_clock.SecondsSinceMidnight());
+    quick.cycleTimeOfDay = quick.pcTimer;
+    Append(quick);
   }
+  m_quickRead = false;
   RecordingRecord record;
   record.kind = RecordKind::Event;
   record.pcLocalTime = m_clock.LocalNow();
   record.pcTimer = static_cast<float>(m_clock.SecondsSinceMidnight());
   record.event = static_cast<std::uint8_t>(event);
   Append(record);
-  if (event == LegEvent::Reporting) {
+  // The flight log prints when it was made: that moment closes the recording.
+  if (event == LegEvent::WritingFlightLog) {
     Close();
   }
 }

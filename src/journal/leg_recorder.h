@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class LegRecorder final : public LegObserver, public SampleTap {
   void AfterFullCycle(const Monitor& monitor) override;
   void OnLegEvent(const Monitor& monitor, LegEvent event) override;
 
+  // The leg was taken up after a restart and `line` went to the error log now: the
+  // recording goes on with that moment, so that a replay logs the gap as well.
+  void NoteResumed(std::string line);
+
   // The recording of a leg started at `batonGotUtc`, in the folder of the day.
   static std::filesystem::path RecordingPath(const AppFolders& folders, DayCount batonGotUtc);
 
@@ -61,7 +66,9 @@ class LegRecorder final : public LegObserver, public SampleTap {
   std::filesystem::path m_file;
   std::ofstream m_out;
   bool m_factsPending = false;
-  bool m_cycleOpen = false;  // a sample was read and its record is not written yet
+  bool m_cycleOpen = false;                  // a sample was read and its record is not written yet
+  bool m_quickRead = false;                  // a quick cycle read the crash flag since the last full cycle
+  std::optional<RecordingRecord> m_resumed;  // a resume not in the file yet
   // The last answer of every read (offset and size as key), and what the file has of them.
   std::map<std::uint32_t, std::vector<std::uint8_t>> m_current;
   std::map<std::uint32_t, std::vector<std::uint8_t>> m_written;

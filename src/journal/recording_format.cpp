@@ -16,6 +16,7 @@ constexpr std::uint8_t kBitRealism = 2;
 constexpr std::uint8_t kBitWeather = 4;
 constexpr std::uint8_t kBitAirportLooked = 8;
 constexpr std::uint8_t kBitAirportFound = 16;
+constexpr std::uint8_t kBitQuick = 32;
 
 class Out {
  public:
@@ -138,6 +139,7 @@ std::string Payload(const RecordingRecord& r) {
       bits |= r.weatherOk ? kBitWeather : 0;
       bits |= r.airportLooked ? kBitAirportLooked : 0;
       bits |= r.airportFound ? kBitAirportFound : 0;
+      bits |= r.quick ? kBitQuick : 0;
       out.U8(bits);
       if (r.airportLooked) {
         out.Text(r.airportIdent);
@@ -161,6 +163,14 @@ std::string Payload(const RecordingRecord& r) {
       out.F64(r.vcruise);
       out.F64(r.crashTolerance);
       break;
+    case RecordKind::Resumed: {
+      out.F64(r.pcLocalTime);
+      out.F32(r.pcTimer);
+      const std::size_t size = r.resumeLine.size() < 4096 ? r.resumeLine.size() : 4096;
+      out.U16(static_cast<std::uint16_t>(size));
+      out.bytes.append(r.resumeLine, 0, size);
+      break;
+    }
   }
   return out.bytes;
 }
@@ -180,6 +190,7 @@ bool ReadPayload(RecordKind kind, std::string_view payload, RecordingRecord& r) 
       r.weatherOk = (bits & kBitWeather) != 0;
       r.airportLooked = (bits & kBitAirportLooked) != 0;
       r.airportFound = (bits & kBitAirportFound) != 0;
+      r.quick = (bits & kBitQuick) != 0;
       if (r.airportLooked) {
         r.airportIdent = in.Text();
         r.airportDistance = in.F64();
@@ -203,6 +214,11 @@ bool ReadPayload(RecordKind kind, std::string_view payload, RecordingRecord& r) 
       r.vne = in.F64();
       r.vcruise = in.F64();
       r.crashTolerance = in.F64();
+      break;
+    case RecordKind::Resumed:
+      r.pcLocalTime = in.F64();
+      r.pcTimer = in.F32();
+      r.resumeLine = std::string(in.Bytes(in.U16()));
       break;
     default: return false;
   }

@@ -42,11 +42,13 @@ enum class RecordKind : std::uint8_t {
   Cycle = 1,     // one full cycle's sample
   Event = 2,     // a moment of the leg (LegEvent)
   LegFacts = 3,  // the aircraft's reference values read at the leg's start
+  Resumed = 4,   // the leg was taken up again after a restart (the line the error log got)
 };
 
 // One record. A cycle holds the reads whose bytes changed since the record before
 // (the first holds all), the PC's clock and the results of the checks the sample
-// read ran; an event its kind and time; the leg facts three values.
+// read ran; an event its kind and time; the leg facts three values; a resume its
+// time and the line it logged.
 struct RecordingRecord {
   RecordKind kind = RecordKind::Cycle;
   DayCount pcLocalTime = 0;   // cycle: the sample's PC time; event: when it happened
@@ -56,6 +58,7 @@ struct RecordingRecord {
   bool simConfigOk = false;   // cycle: the three configuration checks
   bool realismOk = false;
   bool weatherOk = false;
+  bool quick = false;               // cycle: a quick cycle (the crash flag alone) that ended the leg
   bool airportLooked = false;       // cycle: the nearest-airport answer changed in this record
   bool airportFound = false;        //   and whether one was found,
   std::string airportIdent;         //   its identifier
@@ -65,6 +68,7 @@ struct RecordingRecord {
   double vne = 0;                   // leg facts: the aircraft's never-exceed speed
   double vcruise = 0;               //   its cruise speed
   double crashTolerance = 0;        //   the simulator's crash tolerance
+  std::string resumeLine;           // resumed: the line written to the error log then
 
   // Field-by-field equality.
   bool operator==(const RecordingRecord&) const = default;

@@ -482,6 +482,7 @@ void Monitor::ReportLeg() {
   Guarded([this] { m_ctx.ui.ProcessPendingEvents(); });
   Guarded([this] { m_leg.SU_ImagePath = Utf8FromPath(m_ctx.reporter.BuildSummaryImage(m_leg)); });
   std::filesystem::path flightLog;
+  Notify(LegEvent::WritingFlightLog);
   Guarded([&] { flightLog = m_ctx.reporter.WriteFlightLog(m_leg); });
   if (!flightLog.empty()) {
     Guarded([&] { m_ctx.ui.OpenWithViewer(flightLog); });

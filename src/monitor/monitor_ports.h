@@ -44,10 +44,11 @@ class Monitor;
 
 // The moments of a leg that something outside the monitor follows.
 enum class LegEvent {
-  Begun,      // the pilot took the baton; the leg is in Ready (before its first cycle)
-  Finished,   // the pilot handed the baton on (before the cycle that enters Dropped)
-  Aborted,    // the pilot confirmed the abort (before the leg ends)
-  Reporting,  // the leg's reports are about to be written
+  Begun,             // the pilot took the baton; the leg is in Ready (before its first cycle)
+  Finished,          // the pilot handed the baton on (before the cycle that enters Dropped)
+  Aborted,           // the pilot confirmed the abort (before the leg ends)
+  Reporting,         // the leg's reports are about to be written
+  WritingFlightLog,  // the summary image is done; the flight log is written now
 };
 
 // Follows the monitor from outside: the leg journal and the leg recording.

@@ -3,15 +3,33 @@
 
 #include <memory>
 
+#include "journal/leg_continuity.h"
 #include "journal/leg_recorder.h"
 #include "journal/recording_format.h"
 #include "leg_fixture.h"
 #include "quilvane-replay/leg_replay.h"
 #include "records/flight_log_check.h"
+#include "restarted_program.h"
 #include "util/text.h"
 
 namespace quilvane::testing {
 namespace {
+
+// A summary image that takes its time, as one with a map download does.
+class SlowImageReporter final : public LegReporter {
+ public:
+  SlowImageReporter(LegReporter& inner, ManualClock& clock) : m_inner(inner), m_clock(clock) {}
+  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override {
+    std::filesystem::path image = m_inner.BuildSummaryImage(leg);
+    m_clock.AdvanceSeconds(7);
+    return image;
+  }
+  std::filesystem::path WriteFlightLog(const LegRecord& leg) override { return m_inner.WriteFlightLog(leg); }
+
+ private:
+  LegReporter& m_inner;
+  ManualClock& m_clock;
+};
 
 class RecordingReplayTest : public LegFixture {
  protected:
@@ -64,14 +82,17 @@ class RecordingReplayTest : public LegFixture {
   }
 
   // Replays the recording and compares the flight logs.
-  void ExpectReplayGivesTheSameFlightLog() {
-    ASSERT_FALSE(m_flightLogReporter.lastFlightLog.empty());
-    EXPECT_TRUE(m_recorder.File().empty()) << "the recording is closed with the report";
+  void ExpectReplayGivesTheSameFlightLog() { ExpectReplayGivesTheSameFlightLog(m_flightLogReporter, m_recorder); }
+
+  // The same for the flight log `reporter` wrote, with `recorder` the last to record the leg.
+  void ExpectReplayGivesTheSameFlightLog(const FlightLogOnlyReporter& reporter, const LegRecorder& recorder) {
+    ASSERT_FALSE(reporter.lastFlightLog.empty());
+    EXPECT_TRUE(recorder.File().empty()) << "the recording is closed with the report";
     const std::filesystem::path out = m_appFolder / "replayed";
     const ReplayOutcome outcome = ReplayRecording(RecordingBytes(), out);
     ASSERT_TRUE(outcome.ok) << outcome.problem;
     ASSERT_FALSE(outcome.flightLog.empty());
-    const std::string live = ReadWholeFile(m_flightLogReporter.lastFlightLog);
+    const std::string live = ReadWholeFile(reporter.lastFlightLog);
     const std::string replayed = ReadWholeFile(outcome.flightLog);
     EXPECT_EQ(WithoutFolder(replayed, out), WithoutFolder(live, m_appFolder));
     const auto checks = CheckFlightLogBytes(replayed);
@@ -124,6 +145,73 @@ TEST_F(RecordingReplayTest, CrashReplaysToTheSameFlightLog) {
   Tick();
   ASSERT_EQ(m_monitor.LegState(), Waiting);
   ExpectReplayGivesTheSameFlightLog();
+}
+
+TEST_F(RecordingReplayTest, FlightLogMadeAfterASlowSummaryImageReplaysWithItsCreationTime) {
+  SlowImageReporter slow(m_flightLogReporter, m_clock);
+  m_reporter.forwardTo = &slow;
+  StartLegAndTakeOff();
+  Cruise(3);
+  ArriveLandAndDrop();
+  ExpectReplayGivesTheSameFlightLog();
+}
+
+TEST_F(RecordingReplayTest, CrashCaughtByAQuickCycleReplaysToTheSameFlightLog) {
+  StartLegAndTakeOff();
+  Cruise(3);
+  // From here a full cycle every few seconds, the crash flag alone in between.
+  m_settings.RefreshTime = 3000;
+  Tick(5);
+  aircraft.crashed = true;
+  Tick(1);
+  ASSERT_EQ(m_monitor.LegState(), Waiting) << "the quick cycle ended the leg";
+  ASSERT_FALSE(m_flightLogReporter.lastFlightLog.empty());
+  ExpectReplayGivesTheSameFlightLog();
+}
+
+TEST_F(RecordingReplayTest, LegResumedAfterAKillReplaysWithTheGapLine) {
+  LegJournal journal(m_folders.DataFolder() / LegJournal::kFileName, m_clock, m_logs, m_ui, m_locale);
+  m_monitor.AddLegObserver(&journal);
+  StartLegAndTakeOff();
+  Cruise(3);
+  aircraft.slew = true;
+  Tick();
+  aircraft.slew = false;
+  Cruise(2);
+  // Killed; the stand-in flies on for five minutes, a long way: no jump is counted
+  // by the restarted program, whose sample starts afresh.
+  aircraft.latitude -= 0.4;
+  m_clock.AdvanceSeconds(300);
+  aircraft.localTime += 300 / 86400.0;
+  sim::PublishState(aircraft, m_space);
+  RestartedProgram p(*this, m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+  LegContinuity continuity(p.monitor, p.reader, p.client, p.folders, m_clock, p.logs, p.ui, m_locale, true);
+  p.connection.Form_Activate();
+  ASSERT_TRUE(continuity.OfferResume());
+  const auto tick = [&](double seconds) {
+    m_clock.AdvanceSeconds(seconds);
+    aircraft.localTime += seconds / 86400.0;
+    aircraft.latitude -= 0.002;
+    sim::PublishState(aircraft, m_space);
+    p.monitor.Timer1_Timer();
+  };
+  for (int i = 0; i < 5; ++i) {
+    tick(21);
+  }
+  // Landing, with only the restarted program's timer running.
+  aircraft.onGround = true;
+  aircraft.verticalFeetPerMinute = 0;
+  aircraft.groundSpeedKnots = 3;
+  aircraft.indicatedKnots = 3;
+  tick(1);
+  ASSERT_EQ(p.monitor.LegState(), Landed);
+  tick(1);
+  p.monitor.cmdStart_Click();
+  ASSERT_EQ(p.monitor.LegState(), Dropped);
+  const std::string live = ReadWholeFile(p.flightLogReporter.lastFlightLog);
+  ASSERT_NE(live.find("Leg resumed after 00:05:"), std::string::npos) << live;
+  ASSERT_EQ(p.monitor.Leg().ER_ErrorCount, 1) << live;
+  ExpectReplayGivesTheSameFlightLog(p.flightLogReporter, continuity.Recorder());
 }
 
 TEST_F(RecordingReplayTest, AbortedLegReplaysToTheSameFlightLog) {

@@ -31,6 +31,15 @@ TEST(SimOptions, ReadsTheCommandLine) {
   EXPECT_FALSE(o.userAppData);
 }
 
+TEST(SimOptions, ReadsAReplay) {
+  SimOptions o;
+  std::string problem;
+  ASSERT_TRUE(Parse({"--replay", "leg.qvrec", "--speed", "20", "--autostart", "1"}, o, problem)) << problem;
+  EXPECT_EQ(o.replayFile, "leg.qvrec");
+  EXPECT_EQ(o.replaySpeed, 20);
+  EXPECT_TRUE(o.scenarioFile.empty());
+}
+
 TEST(SimOptions, RefusesWhatItCannotUse) {
   const std::vector<std::vector<const char*>> bad = {{"--autostart"},
                                                      {"--autostart", "soon"},
@@ -38,7 +47,11 @@ TEST(SimOptions, RefusesWhatItCannotUse) {
                                                      {"--fsuipc-version", "x"},
                                                      {"--appdata", "/tmp/a", "--user-appdata"},
                                                      {"--frobnicate"},
-                                                     {"a.scn", "b.scn"}};
+                                                     {"a.scn", "b.scn"},
+                                                     {"--replay", "leg.qvrec", "demo.scn"},
+                                                     {"--speed", "20"},
+                                                     {"--replay", "leg.qvrec", "--speed", "0"},
+                                                     {"--replay", "leg.qvrec", "--speed", "fast"}};
   for (const auto& args : bad) {
     SimOptions o;
     std::string problem;

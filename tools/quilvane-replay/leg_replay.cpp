@@ -1,9 +1,11 @@
 #include "quilvane-replay/leg_replay.h"
 
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <optional>
-#include <system_error>
 #include <ostream>
+#include <system_error>
 
 #include "geo/airport_database.h"
 #include "journal/recording_format.h"
@@ -76,8 +78,7 @@ class Replay final : public SampleTap, public LegReporter {
         m_logs(m_folders, m_clock, content.header.locale),
         m_errors(m_logs, m_clock, content.header.locale),
         m_airports(outFolder / "none"),
-        m_monitor(MonitorContext{m_reader, m_config, m_errors, m_logs, m_clock, m_ui, *this, m_warnings, m_positions,
-                                 m_settings, content.header.locale}) {
+        m_monitor(NewMonitor()) {
     m_clock.zone.zoneName = content.header.zoneName;
     m_clock.zone.isDaylight = content.header.zoneDaylight;
     sim::AircraftState defaults;
@@ -95,7 +96,7 @@ class Replay final : public SampleTap, public LegReporter {
     m_reader.SetTap(this);
     std::int32_t result = 0;
     m_client.FsuipcOpen(0, result);
-    m_monitor.SetLinkNames(content.header.simVersionName, content.header.fsuipcVersionText);
+    m_monitor->SetLinkNames(content.header.simVersionName, content.header.fsuipcVersionText);
     for (const RecordingRecord& record : content.records) {
       if (record.kind == RecordKind::LegFacts) {
         m_facts = record;
@@ -108,11 +109,19 @@ class Replay final : public SampleTap, public LegReporter {
     const auto& records = m_content.records;
     for (m_at = 0; m_at < records.size(); ++m_at) {
       const RecordingRecord& record = records[m_at];
+      if (record.kind == RecordKind::Cycle && record.quick) {
+        RunQuickCycle(record);
+        continue;
+      }
       if (record.kind == RecordKind::Cycle) {
         m_next = m_at;
         m_clock.secondsSinceMidnight = record.cycleTimeOfDay;
-        m_monitor.Timer1_Timer();
+        m_monitor->Timer1_Timer();
         ++outcome.cycles;
+        continue;
+      }
+      if (record.kind == RecordKind::Resumed) {
+        Restart(record);
         continue;
       }
       if (record.kind != RecordKind::Event) {
@@ -130,9 +139,9 @@ class Replay final : public SampleTap, public LegReporter {
           m_clock.secondsSinceMidnight = records[m_next].cycleTimeOfDay;
         }
         if (event == LegEvent::Aborted) {
-          m_monitor.cmdAbort_Click();
+          m_monitor->cmdAbort_Click();
         } else {
-          m_monitor.cmdStart_Click();
+          m_monitor->cmdStart_Click();
         }
         // The cycle the click ran used that record; go on after it.
         if (m_consumed) {
@@ -143,7 +152,7 @@ class Replay final : public SampleTap, public LegReporter {
     }
     outcome.ok = true;
     outcome.flightLog = m_flightLog;
-    outcome.leg = m_monitor.Leg();
+    outcome.leg = m_monitor->Leg();
     return outcome;
   }
 
@@ -170,13 +179,17 @@ class Replay final : public SampleTap, public LegReporter {
   void AfterRead(std::uint32_t, std::span<const std::uint8_t>) override {}
 
   std::filesystem::path BuildSummaryImage(const LegRecord&) override {
-    ShowReportTime();
+    ShowReportTime(LegEvent::Reporting);
     return m_folders.OutputFolder() /
            ("FlightLog_" + FormatDateTime(m_clock.LocalNow(), "HH-mm-ss", FormatLocale{}) + ".JPG");
   }
 
   std::filesystem::path WriteFlightLog(const LegRecord& leg) override {
-    ShowReportTime();
+    // The summary image may have taken its time (a map download): the flight log
+    // was made when the recording says (recordings without that moment: with the image).
+    if (!ShowReportTime(LegEvent::WritingFlightLog)) {
+      ShowReportTime(LegEvent::Reporting);
+    }
     LegRecord copy = leg;
     // The configuration files were read on the pilot's PC: their values come from the recording.
     if (m_facts) {
@@ -209,22 +222,53 @@ class Replay final : public SampleTap, public LegReporter {
     return from;
   }
 
+  std::unique_ptr<Monitor> NewMonitor() {
+    return std::make_unique<Monitor>(MonitorContext{m_reader, m_config, m_errors, m_logs, m_clock, m_ui, *this,
+                                                    m_warnings, m_positions, m_settings, m_content.header.locale});
+  }
+
+  // The program was stopped and started again, and took the leg up: a new monitor
+  // (with a sample read afresh) goes on from the leg as it stood, and the error log
+  // gets the resume line at the time it got it then.
+  void Restart(const RecordingRecord& record) {
+    const MonitorResumeState state = m_monitor->SaveResumeState();
+    m_monitor = NewMonitor();
+    m_monitor->SetLinkNames(m_content.header.simVersionName, m_content.header.fsuipcVersionText);
+    m_clock.localNow = record.pcLocalTime;
+    m_clock.secondsSinceMidnight = record.pcTimer;
+    m_monitor->RestoreResumeState(state);
+    m_logs.WriteErrorLog(record.resumeLine);
+  }
+
+  // A quick cycle between full ones (it reads the crash flag alone): the period is
+  // made long for this one timer tick, so that the monitor takes it as quick.
+  void RunQuickCycle(const RecordingRecord& record) {
+    ApplyReads(record);
+    m_clock.localNow = record.pcLocalTime;
+    m_clock.secondsSinceMidnight = record.pcTimer;
+    const int period = m_settings.RefreshTime;
+    m_settings.RefreshTime = std::numeric_limits<int>::max();
+    m_monitor->Timer1_Timer();
+    m_settings.RefreshTime = period;
+  }
+
   void ApplyReads(const RecordingRecord& record) {
     for (const RecordedRead& read : record.reads) {
       m_space.Write(read.offset, read.bytes);
     }
   }
 
-  // The reports were written when the recording says so.
-  void ShowReportTime() {
+  // The clock shows when the recording says the leg's `moment` came; false when it has none.
+  bool ShowReportTime(LegEvent moment) {
     for (std::size_t i = m_at; i < m_content.records.size(); ++i) {
       const RecordingRecord& record = m_content.records[i];
-      if (record.kind == RecordKind::Event && static_cast<LegEvent>(record.event) == LegEvent::Reporting) {
+      if (record.kind == RecordKind::Event && static_cast<LegEvent>(record.event) == moment) {
         m_clock.localNow = record.pcLocalTime;
         m_clock.secondsSinceMidnight = record.pcTimer;
-        return;
+        return true;
       }
     }
+    return false;
   }
 
   const RecordingContent& m_content;
@@ -243,7 +287,7 @@ class Replay final : public SampleTap, public LegReporter {
   NoWarnings m_warnings;
   NoPositions m_positions;
   MonitorSettings m_settings;
-  Monitor m_monitor;
+  std::unique_ptr<Monitor> m_monitor;
   Checks m_checks;
   std::optional<RecordingRecord> m_facts;
   std::filesystem::path m_flightLog;
