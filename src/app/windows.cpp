@@ -27,6 +27,8 @@ void ProgramWindows::ShowSettingsWindow() {
           return CycleMeasure{session.GetMonitor().CycleDurationSum(), session.GetMonitor().CycleCount()};
         },
         session.Locale()});
+    // Closing the main window ends the program, whatever else is open.
+    m_settings->setAttribute(Qt::WA_QuitOnClose, false);
   }
   m_settings->Open();
 }
@@ -34,6 +36,7 @@ void ProgramWindows::ShowSettingsWindow() {
 void ProgramWindows::ShowImageWindow(const SummaryDrawing& /*drawing*/, const std::filesystem::path& jpeg) {
   if (!m_image) {
     m_image = std::make_unique<frmImage>(m_session.Store());
+    m_image->setAttribute(Qt::WA_QuitOnClose, false);
   }
   // The JPEG is what the pilot posts, so the window shows that file rather than the drawing.
   m_image->ShowImage(jpeg);
