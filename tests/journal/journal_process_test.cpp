@@ -126,7 +126,8 @@ class JournalProcessTest : public LegFixture {
   }
 
   std::vector<std::string> ProgramArguments(const fs::path& folder) const {
-    return {QUILVANE_PATH, "--folder", folder.string(), "--auto-baton", "--exit-after-report"};
+    return {QUILVANE_PATH, "--folder", folder.string(), "--auto-baton", "--exit-after-report",
+            "--map-service", "http://127.0.0.1:9"};
   }
 
   // `ticks` cycles of `kStep` seconds; an airborne aircraft flies on south-west.

@@ -25,7 +25,7 @@ win() { winepath -w "$1" 2>/dev/null; }
 result=$work/result.txt
 
 # The leg takes about a minute and a half of flying; the program gets four.
-program_line="\"$(win "$program")\" --folder \"$(win "$work/app")\" --auto-baton --exit-after-report"
+program_line="\"$(win "$program")\" --folder \"$(win "$work/app")\" --auto-baton --exit-after-report --map-service http://127.0.0.1:9"
 sim_line="\"$(win "$sim")\" --scenario \"$(win "$scenario")\" --airports \"$(win "$airports")\" --autostart 3 --user-appdata"
 # Depending on the Wine version the desktop's explorer returns at once or once the
 # runner has ended; either way the runner's result file tells when the leg is over.
