@@ -14,9 +14,6 @@
 #include <vector>
 
 #include "app/session.h"
-#include "records/leg_reports.h"
-#include "settings/settings_io.h"
-#include "settings/warning_center.h"
 #include "util/clock.h"
 #include "util/paths.h"
 #include "util/program_options.h"
@@ -84,58 +81,51 @@ int main() {
     Tell("Quilvane: cannot use the folder " + Utf8FromPath(config.applicationFolder) + "\n", true);
     return 1;
   }
-  const std::filesystem::path shipped = ShippedDataFolder();
+  config.shippedDataFolder = ShippedDataFolder();
   config.locale = WinFormatLocale();
   config.unattended = options.autoBaton;
-  config.defaultAirportList = shipped / L"airports.txt";
+  config.resumeAnswer = options.resume;
   const std::filesystem::path executable = ExecutablePath();
   config.executableName = executable.empty() ? "Quilvane" : Utf8FromPath(executable.stem());
-  InstallReportData(shipped, config.applicationFolder / L"DATA");
 
+  // The Windows adapters behind the session's ports; all of them outlive it.
   WinUserInterface ui;
   RegistrySettingsStore settingsStore;
   CredentialSecretStore secrets;
-  Session session(config, std::make_unique<Win32Transport>(), std::make_unique<SystemClock>(), ui);
   WinHttpClient http(WinHttpClient::kDefaultTimeout, [&ui] { ui.ProcessPendingEvents(); });
   GdiplusSummaryRenderer renderer;
-  LegReports reports(http, renderer, session.GetLogs(), session.Folders(), session.GetClock(), session.Locale(),
-                     session.Client(), session.CurrentSettings());
-  session.SetLegReporter(&reports);
+  WinWarningDialog warningDialog;
+  WinImageWindow imageWindow(settingsStore);
+  Session session(config, SessionPorts{std::make_unique<Win32Transport>(), std::make_unique<SystemClock>(), ui,
+                                       settingsStore, secrets, http, renderer, warningDialog});
+  if (!options.mapService.empty()) {
+    session.Reporter().SetMapServiceAddress(options.mapService);
+  }
 
   WinMainWindow window(session);
-  session.SetSettingsLoader([&](Settings& settings, MonitorSettings& monitorSettings) {
-    LoadSettings(settings, settingsStore, secrets);
-    ApplySettings(settings, session.GetMonitor().View(), monitorSettings, window);
-  });
-  // The settings window saves the record and puts it into effect at once.
-  const auto saveSettings = [&](const Settings& settings) {
-    SaveSettings(settings, settingsStore, secrets);
-    ApplySettings(settings, session.GetMonitor().View(), session.CurrentMonitorSettings(), window);
-    window.Paint();
-  };
   WinSettingsWindow settingsWindow(
       SettingsWindowLinks{
-          session.CurrentSettings(), secrets, saveSettings, http, ui, session.Airports(),
+          session.CurrentSettings(), session.Secrets(),
+          [&session, &window](const Settings& /*saved*/) {
+            // The record was edited in place: store it, put it into effect, show it.
+            session.SaveSettings();
+            session.ApplySettings();
+            window.Paint();
+          },
+          session.Http(), session.Ui(), session.Airports(),
           [&session] {
             return CycleMeasure{session.GetMonitor().CycleDurationSum(), session.GetMonitor().CycleCount()};
           },
           session.Locale()},
-      settingsStore);
+      session.Store());
   window.SetSettingsHandler([&] { settingsWindow.Open(window.Handle()); });
 
-  // The set-up warnings, switched off for good from their dialog.
-  WinWarningDialog warningDialog;
-  WarningCenter warnings(
-      session.CurrentSettings(), warningDialog,
-      [&] { SaveSettings(session.CurrentSettings(), settingsStore, secrets); },
-      WarningCenter::Facts{[&session] { return session.Client().FsuipcVersionText(); },
-                           [&session] { return session.SimConfig().SimConfigError(); }});
-  session.SetWarningPresenter(&warnings);
-
   // The summary image of a leg, shown when a pilot is there to look at it.
-  WinImageWindow imageWindow(settingsStore);
-  if (!options.autoBaton) {
-    window.SetReportHandler([&] { imageWindow.ShowImage(reports.LastImage(), window.Handle()); });
+  if (!options.autoBaton && !options.exitAfterReport) {
+    session.SetSummaryImageShown([&](const SummaryDrawing& /*drawing*/, const std::filesystem::path& jpeg) {
+      // The JPEG is what the pilot posts, so the window shows that file rather than the drawing.
+      imageWindow.ShowImage(jpeg, window.Handle());
+    });
   }
 
   window.SetAutoBaton(options.autoBaton);

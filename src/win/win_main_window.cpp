@@ -18,6 +18,7 @@ constexpr UINT kPressStartMessage = WM_APP + 11;  // the unattended pilot presse
 WinMainWindow::WinMainWindow(Session& session) : m_session(session), m_monitor(session.GetMonitor()) {}
 
 WinMainWindow::~WinMainWindow() {
+  m_session.AttachMainWindow(nullptr, {}, {});
   m_monitor.SetRefreshLayout({});
   if (m_window != nullptr) {
     KillTimer(m_window, kTimer1);
@@ -52,7 +53,9 @@ bool WinMainWindow::Create() {
   }
   CreateControls();
   m_monitor.SetRefreshLayout([this] { RefreshLayout(); });
-  // Form_Load: the start-up steps (settings, placement, the first look), then the style.
+  // Form_Load: the start-up steps (settings, data, the first look), then the style.
+  // The window keeps its place where Windows puts it; only the settings' stacking is its part.
+  m_session.AttachMainWindow(this, {}, {});
   m_session.Connection().StartUp();
   ApplyStyle();
   Paint();
@@ -212,14 +215,7 @@ void WinMainWindow::AfterPaint() {
     m_pressQueued = true;
     PostMessageW(m_window, kPressStartMessage, 0, 0);
   }
-  const int reports = m_session.Reports().ReportsWritten();
-  if (reports > m_reportsSeen) {
-    m_reportsSeen = reports;
-    if (m_onReport && !m_exitAfterReport) {
-      m_onReport();
-    }
-  }
-  if (m_exitAfterReport && reports > 0 && !m_closingByProgram) {
+  if (m_exitAfterReport && m_session.Reports().ReportsWritten() > 0 && !m_closingByProgram) {
     m_closingByProgram = true;
     PostMessageW(m_window, WM_CLOSE, 0, 0);
   }

@@ -56,9 +56,6 @@ class WinMainWindow final : public WindowStacking {
   // What "Settings" does (the owner shows the settings window).
   void SetSettingsHandler(std::function<void()> handler) { m_onSettings = std::move(handler); }
 
-  // Called after each leg's reports are written (the image window shows the image).
-  void SetReportHandler(std::function<void()> handler) { m_onReport = std::move(handler); }
-
   // Called once the window has painted for the first time (start-up figures).
   void SetFirstPaintHandler(std::function<void()> handler) { m_onFirstPaint = std::move(handler); }
 
@@ -113,8 +110,6 @@ class WinMainWindow final : public WindowStacking {
   int m_reducedBy = 0;
   std::function<void()> m_onSettings;
   std::function<void()> m_onFirstPaint;
-  std::function<void()> m_onReport;
-  int m_reportsSeen = 0;
 };
 
 }  // namespace quilvane
