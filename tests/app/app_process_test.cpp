@@ -1,120 +1,26 @@
 // The quilvane program itself, unattended and offscreen, against a real
 // quilvane-sim over the POSIX link.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
-#include <thread>
+#include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) {
-      return true;
-    }
-    std::this_thread::sleep_for(100ms);
-  }
-  return condition();
-}
+using quilvane::testing::WaitFor;
+using Child = quilvane::testing::ChildProcess;
 
 std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return quilvane::testing::ReadAllBytes(file);
 }
-
-// A child process with a pipe on its standard input and its output in files.
-class Child {
- public:
-  Child(std::vector<std::string> args, std::vector<std::string> extraEnvironment, fs::path output)
-      : m_output(std::move(output)) {
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-      argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** v = environ; *v != nullptr; ++v) {
-      environment.emplace_back(*v);
-    }
-    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<char*> envp;
-    for (std::string& v : environment) {
-      envp.push_back(v.data());
-    }
-    envp.push_back(nullptr);
-    int ends[2];
-    if (pipe(ends) != 0) {
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[1]);
-    const std::string out = m_output.string() + ".out";
-    const std::string err = m_output.string() + ".err";
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
-      m_pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[0]);
-    m_input = ends[1];
-  }
-  ~Child() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGTERM);
-      if (Wait(10s) < 0) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-      }
-    }
-    if (m_input >= 0) {
-      close(m_input);
-    }
-  }
-  bool Started() const { return m_pid > 0; }
-
-  void Type(const std::string& line) {
-    const std::string text = line + "\n";
-    ASSERT_EQ(write(m_input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
-
-  // The exit code, or -1 while it still runs at the deadline.
-  int Wait(std::chrono::seconds deadline) {
-    int status = 0;
-    if (!WaitFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, deadline)) {
-      return -1;
-    }
-    m_pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
-  std::string Out() const { return ReadAll(m_output.string() + ".out"); }
-  std::string Err() const { return ReadAll(m_output.string() + ".err"); }
-
- private:
-  fs::path m_output;
-  pid_t m_pid = -1;
-  int m_input = -1;
-};
 
 class AppProcessTest : public ::testing::Test {
  protected:
