@@ -15,6 +15,9 @@ struct FormatLocale {
   std::string timeSeparator = ":";
   std::array<std::string, 12> monthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+  // Field-by-field equality.
+  bool operator==(const FormatLocale&) const = default;
 };
 
 // The locale used when nothing else is known: "." decimals, "," thousands, "/" and ":".
