@@ -16,6 +16,7 @@
 #include "settings/qt_secret_store.h"
 #include "settings/qt_settings_store.h"
 #include "settings/qt_warning_dialog.h"
+#include "settings/settings_defaults.h"
 #include "util/clock.h"
 #include "util/paths.h"
 #include "util/program_options.h"
@@ -31,9 +32,6 @@
 namespace {
 
 using namespace quilvane;
-
-// The settings file of a run in a folder of its own (--folder).
-constexpr const char* kFolderSettingsFile = "Quilvane.ini";
 
 // The program's shipped data (airport list, stand-by map, land outlines): the data/
 // folder beside the program in an install, else the sources' data/ in the build tree.

@@ -5,6 +5,9 @@ namespace quilvane {
 // The store's application name: the settings and the window places live under it.
 inline constexpr const char* kSettingsApplication = "Quilvane";
 
+// The settings file of a run in a folder of its own (--folder), in that folder.
+inline constexpr const char* kFolderSettingsFile = "Quilvane.ini";
+
 // The store's section of the user's options.
 inline constexpr const char* kSettingsSection = "Settings";
 

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "app/session.h"
+#include "settings/memory_secret_store.h"
+#include "settings/settings_defaults.h"
 #include "util/clock.h"
 #include "util/paths.h"
 #include "util/program_options.h"
 #include "util/version.h"
 #include "win/credential_secret_store.h"
 #include "win/gdiplus_summary_renderer.h"
+#include "win/ini_file_settings_store.h"
 #include "win/registry_settings_store.h"
 #include "win/win_app_environment.h"
 #include "win/win_http_client.h"
@@ -89,9 +92,22 @@ int main() {
   config.executableName = executable.empty() ? "Quilvane" : Utf8FromPath(executable.stem());
 
   // The Windows adapters behind the session's ports; all of them outlive it.
+  // A run in a folder of its own (a test, a trial beside a real install) keeps its
+  // settings in an INI file there and its password for the run only, so it never
+  // touches the pilot's registry settings or stored credential.
+  const bool ownFolder = !options.folder.empty();
+  std::unique_ptr<SettingsStore> settingsStorage;
+  std::unique_ptr<SecretStore> secretStorage;
+  if (ownFolder) {
+    settingsStorage = std::make_unique<IniFileSettingsStore>(config.applicationFolder / kFolderSettingsFile);
+    secretStorage = std::make_unique<MemorySecretStore>();
+  } else {
+    settingsStorage = std::make_unique<RegistrySettingsStore>();
+    secretStorage = std::make_unique<CredentialSecretStore>();
+  }
+  SettingsStore& settingsStore = *settingsStorage;
+  SecretStore& secrets = *secretStorage;
   WinUserInterface ui;
-  RegistrySettingsStore settingsStore;
-  CredentialSecretStore secrets;
   WinHttpClient http(WinHttpClient::kDefaultTimeout, [&ui] { ui.ProcessPendingEvents(); });
   GdiplusSummaryRenderer renderer;
   WinWarningDialog warningDialog;

@@ -10,8 +10,9 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuilvaneMain";
 constexpr UINT_PTR kTimer1 = 1;
-constexpr UINT kActivateMessage = WM_APP + 10;    // Form_Activate once the activation is done
-constexpr UINT kPressStartMessage = WM_APP + 11;  // the unattended pilot presses the leg button
+constexpr UINT kActivateMessage = WM_APP + 10;       // Form_Activate once the activation is done
+constexpr UINT kPressStartMessage = WM_APP + 11;     // the unattended pilot presses the leg button
+constexpr UINT kApplyStackingMessage = WM_APP + 12;  // the stacking of the style words put into effect
 
 }  // namespace
 
@@ -160,6 +161,10 @@ LRESULT WinMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       }
       return 0;
     }
+    case kApplyStackingMessage:
+      SetWindowPos(m_window, m_style.TopMost() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return 0;
     case WM_CLOSE: OnClose(); return 0;
     case WM_DESTROY:
       m_monitor.SetRefreshLayout({});
@@ -237,8 +242,9 @@ void WinMainWindow::OnClose() {
 void WinMainWindow::SetTopmost(bool topmost) {
   m_style.SetTopMost(topmost);
   if (m_window != nullptr) {
-    SetWindowPos(m_window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Asked for while the settings window (owned by this one) is still in front: put
+    // into effect once that window has gone, from the message loop.
+    PostMessageW(m_window, kApplyStackingMessage, 0, 0);
   }
 }
 

@@ -2,9 +2,9 @@
 // pilot's clicks would, finding every control by its ID in the program's control
 // tables: the key lock and its "Release keylock?" question (No keeps the lock, Yes
 // releases it), then the settings window's user name and "Keep main window on top",
-// saved with "Save settings" into the registry and put into effect on the main window.
+// saved with "Save settings" into the run's settings file and put into effect on the main window.
 //
-//   quilvane-window-driver RESULT "PROGRAM COMMAND LINE"
+//   quilvane-window-driver RESULT SETTINGS_FILE "PROGRAM COMMAND LINE"
 //
 // Each check writes "ok ..." or "FAIL ..." to the result file, which ends with "done".
 // clang-format off
@@ -78,14 +78,10 @@ HWND Control(HWND window, const std::string& name) {
   return id ? GetDlgItem(window, *id) : nullptr;
 }
 
-// A value of the program's settings in the registry.
-std::wstring RegistryText(const wchar_t* name) {
+// A value of the program's settings file (a run with --folder keeps them there).
+std::wstring SettingsText(const std::wstring& file, const wchar_t* section, const wchar_t* name) {
   wchar_t buffer[256] = {};
-  DWORD size = sizeof buffer;
-  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Quilvane\\Settings", name, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
-      ERROR_SUCCESS) {
-    return L"(missing)";
-  }
+  GetPrivateProfileStringW(section, name, L"(missing)", buffer, 256, file.c_str());
   return buffer;
 }
 
@@ -133,14 +129,15 @@ bool AnswerKeyLockQuestion(DWORD process, HWND main, int answer, Checks& checks)
 int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argc != 3) {
+  if (argc != 4) {
     return 2;
   }
   Checks checks(argv[1]);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION program{};
-  std::wstring commandLine = argv[2];
+  const std::wstring settingsFile = argv[2];
+  std::wstring commandLine = argv[3];
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &program)) {
     checks.Check(false, "the program started");
     checks.Done();
@@ -180,26 +177,16 @@ int main() {
       SendMessageW(Control(settings, "cmdSave"), BM_CLICK, 0, 0);
       Sleep(300);
       checks.Check(!IsWindow(settings), "\"Save settings\" closes the window");
-      checks.Check(RegistryText(L"Username") == user,
-                   "the user name is saved in the registry (" + Narrowed(RegistryText(L"Username")) + ")");
-      checks.Check(RegistryText(L"KeepOnTop") == (wasOnTop ? L"0" : L"1"), "KeepOnTop is saved as toggled");
+      const std::wstring savedUser = SettingsText(settingsFile, L"Settings", L"Username");
+      checks.Check(savedUser == user, "the user name is saved in the settings file (" + Narrowed(savedUser) + ")");
+      checks.Check(SettingsText(settingsFile, L"Settings", L"KeepOnTop") == (wasOnTop ? L"0" : L"1"),
+                   "KeepOnTop is saved as toggled");
       const bool topmost = (GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-      // Under Wine's virtual desktop SetWindowPos(HWND_TOPMOST) from the save has been seen
-      // to leave WS_EX_TOPMOST unset, while HWND_NOTOPMOST clears it: reported, not judged.
-      if (topmost != !wasOnTop) {
-        checks.Note(std::string("the main window's topmost style did not follow (") +
-                    (topmost ? "topmost" : "not topmost") + ")");
-      }
+      checks.Check(topmost == !wasOnTop, std::string("the main window's stacking follows (now ") +
+                                             (topmost ? "topmost" : "not topmost") + ")");
       // The window's place is saved under its own name when it closes.
-      HKEY windows = nullptr;
-      const bool placed =
-          RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Quilvane\\Windows", 0, KEY_QUERY_VALUE, &windows) ==
-              ERROR_SUCCESS &&
-          RegQueryValueExW(windows, L"TopfrmSettings", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-      if (windows != nullptr) {
-        RegCloseKey(windows);
-      }
-      checks.Check(placed, "the settings window's place is saved");
+      checks.Check(SettingsText(settingsFile, L"Windows", L"TopfrmSettings") != L"(missing)",
+                   "the settings window's place is saved");
     }
     PostMessageW(main, WM_CLOSE, 0, 0);
   }

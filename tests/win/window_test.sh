@@ -19,7 +19,7 @@ rm -rf "$work"
 mkdir -p "$work/app"
 win() { winepath -w "$1" 2>/dev/null; }
 result=$work/result.txt
-wine explorer "/desktop=QuilvaneWindows$$,1024x768" "$(win "$driver")" "$(win "$result")" \
+wine explorer "/desktop=QuilvaneWindows$$,1024x768" "$(win "$driver")" "$(win "$result")" "$(win "$work/app/Quilvane.ini")" \
   "\"$(win "$program")\" --folder \"$(win "$work/app")\"" </dev/null >"$work/explorer.log" 2>&1 &
 explorer=$!
 done_() { [ -e "$result" ] && tr -d '\r' <"$result" | tail -n 1 | grep -qx done; }
