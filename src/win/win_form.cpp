@@ -78,53 +78,6 @@ void WinForm::Destroy() {
   }
 }
 
-ScreenRect WinForm::Screen() const {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &info);
-  const RECT& area = info.rcWork;
-  return {area.left, area.top, area.right - area.left, area.bottom - area.top};
-}
-
-RECT WinForm::NormalRect() const {
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  GetWindowPlacement(m_window, &placement);
-  return placement.rcNormalPosition;
-}
-
-int WinForm::State() const {
-  return IsIconic(m_window) ? kWindowMinimised : IsZoomed(m_window) ? kWindowMaximised : kWindowNormal;
-}
-
-void WinForm::SetNormal() {
-  if (State() != kWindowNormal) {
-    ShowWindow(m_window, SW_RESTORE);
-  }
-}
-
-int WinForm::Left() const {
-  return NormalRect().left;
-}
-
-int WinForm::Top() const {
-  return NormalRect().top;
-}
-
-int WinForm::Width() const {
-  const RECT rect = NormalRect();
-  return rect.right - rect.left;
-}
-
-int WinForm::Height() const {
-  const RECT rect = NormalRect();
-  return rect.bottom - rect.top;
-}
-
-void WinForm::Move(int left, int top) {
-  SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 LRESULT CALLBACK WinForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);

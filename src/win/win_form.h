@@ -3,7 +3,7 @@
 #include <string>
 
 #include "settings/settings_store.h"
-#include "settings/window_placement.h"
+#include "win/win_window_placement.h"
 
 #include <windows.h>  // NOLINT(llvm-include-order)
 
@@ -11,12 +11,12 @@ namespace quilvane {
 
 // What the Windows program's smaller windows share: a window class of their own, the
 // program's font on every control, controls found by ID, texts written only when they
-// change, and the saved place (window_placement) through the PlacementWindow port.
-class WinForm : public PlacementWindow {
+// change, and the saved place (window_placement) through its placement.
+class WinForm {
  public:
   WinForm(const WinForm&) = delete;
   WinForm& operator=(const WinForm&) = delete;
-  ~WinForm() override;
+  virtual ~WinForm();
 
   // The window's handle; null while it is not open.
   HWND Handle() const { return m_window; }
@@ -24,15 +24,11 @@ class WinForm : public PlacementWindow {
   // Whether the window is open.
   bool IsOpen() const { return m_window != nullptr; }
 
-  // PlacementWindow: the window's own name and its normal placement.
-  std::string Name() const override { return m_name; }
-  int State() const override;
-  void SetNormal() override;
-  int Left() const override;
-  int Top() const override;
-  int Width() const override;
-  int Height() const override;
-  void Move(int left, int top) override;
+  // The window's own name.
+  const std::string& Name() const { return m_name; }
+
+  // The window's normal placement, under its own name.
+  PlacementWindow& Placement() { return m_placement; }
 
  protected:
   // `name` is the window's own name ("frmSettings"), also its window class.
@@ -65,15 +61,15 @@ class WinForm : public PlacementWindow {
   void Destroy();
 
   // The screen of the window's monitor, its work area.
-  ScreenRect Screen() const;
+  ScreenRect Screen() const { return WorkAreaOf(m_window); }
 
   HWND m_window = nullptr;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  RECT NormalRect() const;
 
   std::string m_name;
+  WinWindowPlacement m_placement{m_name, m_window};
   std::wstring m_className;
   HFONT m_font = nullptr;
 };

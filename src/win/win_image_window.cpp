@@ -66,7 +66,7 @@ void WinImageWindow::ShowImage(const std::filesystem::path& file, HWND owner) {
   SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (restore) {
-    RestoreWindowPlacement(*this, m_store, Screen());
+    RestoreWindowPlacement(Placement(), m_store, Screen());
   }
   ShowWindow(m_window, SW_SHOWNORMAL);
 }
@@ -74,7 +74,7 @@ void WinImageWindow::ShowImage(const std::filesystem::path& file, HWND owner) {
 LRESULT WinImageWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
     if (m_model.Close()) {
-      SaveWindowPlacement(*this, m_store);
+      SaveWindowPlacement(Placement(), m_store);
       m_store.Flush();
     }
     Destroy();

@@ -54,9 +54,11 @@ bool WinMainWindow::Create() {
   }
   CreateControls();
   m_monitor.SetRefreshLayout([this] { RefreshLayout(); });
-  // Form_Load: the start-up steps (settings, data, the first look), then the style.
-  // The window keeps its place where Windows puts it; only the settings' stacking is its part.
-  m_session.AttachMainWindow(this, {}, {});
+  // Form_Load: the start-up steps (placement, settings, data, the first look), then the
+  // style. The window opens where it was last closed, fitted to the screen it is on.
+  m_session.AttachMainWindow(
+      this, [this] { RestoreWindowPlacement(m_placement, m_session.Store(), WorkAreaOf(m_window)); },
+      [this] { SaveWindowPlacement(m_placement, m_session.Store()); });
   m_session.Connection().StartUp();
   ApplyStyle();
   Paint();

@@ -11,6 +11,7 @@
 #include "monitor/main_view.h"
 #include "monitor/window_style.h"
 #include "settings/settings_io.h"
+#include "win/win_window_placement.h"
 
 #include <windows.h>  // NOLINT(llvm-include-order)
 
@@ -94,6 +95,7 @@ class WinMainWindow final : public WindowStacking {
   Session& m_session;
   Monitor& m_monitor;
   HWND m_window = nullptr;
+  WinWindowPlacement m_placement{"frmMain", m_window};
   HFONT m_font = nullptr;
   WindowStyle m_style;
   std::map<int, std::string> m_texts;  // what each control shows now, to write only changes

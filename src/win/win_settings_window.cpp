@@ -41,7 +41,7 @@ void WinSettingsWindow::Open(HWND owner) {
       return;
     }
     CreateControls();
-    RestoreWindowPlacement(*this, m_placementStore, Screen());
+    RestoreWindowPlacement(Placement(), m_placementStore, Screen());
     m_model.SetPasswordPersistent(m_links.secrets.IsPersistent());
     m_model.Form_Load();
     Paint();
@@ -214,7 +214,7 @@ void WinSettingsWindow::Close() {
     return;
   }
   KillTimer(m_window, kCycleTimer);
-  SaveWindowPlacement(*this, m_placementStore);
+  SaveWindowPlacement(Placement(), m_placementStore);
   m_placementStore.Flush();
   Destroy();
 }

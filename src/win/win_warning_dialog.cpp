@@ -37,8 +37,8 @@ class WarningWindow final : public WinForm {
 
  private:
   void CentreOn() {
-    const WindowPosition place = CentreOnScreen(Width(), Height(), Screen());
-    Move(place.left, place.top);
+    const WindowPosition place = CentreOnScreen(Placement().Width(), Placement().Height(), Screen());
+    Placement().Move(place.left, place.top);
   }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {

@@ -1,10 +1,15 @@
 // quilvane-window-driver: drives the real Quilvane.exe windows from outside, as a
 // pilot's clicks would, finding every control by its ID in the program's control
-// tables: the key lock and its "Release keylock?" question (No keeps the lock, Yes
-// releases it), then the settings window's user name and "Keep main window on top",
-// saved with "Save settings" into the run's settings file and put into effect on the main window.
+// tables. First run, without a simulator: the key lock and its "Release keylock?"
+// question (No keeps the lock, Yes releases it), the settings window's user name and
+// "Keep main window on top", saved with "Save settings" into the run's settings file
+// and put into effect on the main window; the main window moved and closed keeps its
+// place. Second run, beside the stand-in simulator parked with bad realism settings:
+// the main window reopens at that place, the realism warning is dismissed for good
+// with "Don't show again", and "Test a validation" tells a matching Validation-ID from
+// a changed one.
 //
-//   quilvane-window-driver RESULT SETTINGS_FILE "PROGRAM COMMAND LINE"
+//   quilvane-window-driver RESULT SETTINGS_FILE "PROGRAM COMMAND LINE" "SIM COMMAND LINE"
 //
 // Each check writes "ok ..." or "FAIL ..." to the result file, which ends with "done".
 // clang-format off
@@ -12,8 +17,13 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "records/cls_validate.h"
+#include "records/validate_test_model.h"
 
 #include "win/win_form_controls.h"
 #include "win/win_main_controls.h"
@@ -124,24 +134,47 @@ bool AnswerKeyLockQuestion(DWORD process, HWND main, int answer, Checks& checks)
   return true;
 }
 
-}  // namespace
-
-int main() {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argc != 4) {
-    return 2;
-  }
-  Checks checks(argv[1]);
+// Starts a command line; false when Windows refused it.
+bool Start(std::wstring commandLine, PROCESS_INFORMATION& process) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process) != 0;
+}
+
+// Closes the main window as the close box would and waits for the program to end.
+void CloseProgram(const PROCESS_INFORMATION& program, HWND main, Checks& checks) {
+  if (main != nullptr) {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+  }
+  if (WaitForSingleObject(program.hProcess, 15000) != WAIT_OBJECT_0) {
+    checks.Check(false, "the program closed");
+    TerminateProcess(program.hProcess, 1);
+  }
+  CloseHandle(program.hThread);
+  CloseHandle(program.hProcess);
+}
+
+// Presses a button whose handler opens a modal box and answers the box that comes with
+// `text` by its OK button; true when it came.
+bool ExpectMessage(DWORD process, HWND button, const std::string& text, Checks& checks) {
+  PostMessageW(button, BM_CLICK, 0, 0);
+  const std::wstring wide(text.begin(), text.end());
+  HWND box = WaitForWindow(process, L"#32770", wide.c_str());
+  checks.Check(box != nullptr, "the message \"" + text + "\" appeared");
+  if (box != nullptr) {
+    SendMessageW(GetDlgItem(box, IDOK) != nullptr ? GetDlgItem(box, IDOK) : GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0);
+    Sleep(300);
+  }
+  return box != nullptr;
+}
+
+// The first run, without a simulator.
+void RunWithoutSimulator(const std::wstring& programLine, const std::wstring& settingsFile, Checks& checks) {
   PROCESS_INFORMATION program{};
-  const std::wstring settingsFile = argv[2];
-  std::wstring commandLine = argv[3];
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &program)) {
+  if (!Start(programLine, program)) {
     checks.Check(false, "the program started");
-    checks.Done();
-    return 1;
+    return;
   }
   const DWORD process = program.dwProcessId;
   HWND main = WaitForWindow(process, L"QuilvaneMain");
@@ -188,14 +221,144 @@ int main() {
       checks.Check(SettingsText(settingsFile, L"Windows", L"TopfrmSettings") != L"(missing)",
                    "the settings window's place is saved");
     }
-    PostMessageW(main, WM_CLOSE, 0, 0);
+    // Where the pilot drags the main window, it is found again at the next start.
+    SetWindowPos(main, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (WaitForSingleObject(program.hProcess, 15000) != WAIT_OBJECT_0) {
-    checks.Check(false, "the program closed");
-    TerminateProcess(program.hProcess, 1);
+  CloseProgram(program, main, checks);
+  checks.Check(SettingsText(settingsFile, L"Windows", L"Left$frmMain") == L"123" &&
+                   SettingsText(settingsFile, L"Windows", L"TopfrmMain") == L"77",
+               "the main window's place is saved when it closes (" +
+                   Narrowed(SettingsText(settingsFile, L"Windows", L"Left$frmMain")) + ", " +
+                   Narrowed(SettingsText(settingsFile, L"Windows", L"TopfrmMain")) + ")");
+}
+
+// Fills "Test a validation" with a leg's values and its ID, and asks the window.
+void TestValidation(DWORD process, HWND main, Checks& checks) {
+  PostMessageW(Control(main, "cmdSettings"), BM_CLICK, 0, 0);
+  HWND settings = WaitForWindow(process, L"Quilvane_frmSettings");
+  checks.Check(settings != nullptr, "the settings window opened again");
+  if (settings == nullptr) {
+    return;
   }
-  CloseHandle(program.hThread);
-  CloseHandle(program.hProcess);
+  PostMessageW(Control(settings, "cmdValidTest"), BM_CLICK, 0, 0);
+  HWND window = WaitForWindow(process, L"Quilvane_frmValidateTest");
+  checks.Check(window != nullptr, "\"Test a validation\" opens its window");
+  if (window != nullptr) {
+    checks.Check(
+        TextOf(window) == std::wstring(kValidateTestCaption, kValidateTestCaption + std::strlen(kValidateTestCaption)),
+        "its caption");
+    // A leg's nine values as its flight log prints them, and the ID they give.
+    clsValidate leg;
+    leg.TO_SysTime = "13/12/2026 05:55:09";
+    leg.TO_Location = "N47\xC2\xB0 27.482' / E8\xC2\xB0 32.885'";
+    leg.LD_SysTime = "13/12/2026 05:57:54";
+    leg.LD_Location = "N47\xC2\xB0 23.802' / E8\xC2\xB0 39.085'";
+    leg.ER_MaxGS = "216.0 kts / 167.4 kts";
+    leg.ER_Aircraft = "[T2] Beech King Air 350";
+    leg.ER_MaxAlt = "2488 ft";
+    leg.SU_Distance = "5.6 nm";
+    leg.SU_Valid = "not valid! (errors: 1)";
+    const std::string id = leg.GenerateID();
+    const std::string values[] = {leg.TO_SysTime,
+                                  leg.TO_Location,
+                                  leg.LD_SysTime,
+                                  leg.LD_Location,
+                                  leg.ER_MaxGS,
+                                  leg.ER_Aircraft,
+                                  leg.ER_MaxAlt,
+                                  leg.SU_Distance,
+                                  leg.SU_Valid,
+                                  id,
+                                  "1"};
+    const auto& fields = ValidateTestFields();
+    for (std::size_t i = 0; i < fields.size() && i < std::size(values); ++i) {
+      const int length = MultiByteToWideChar(CP_UTF8, 0, values[i].c_str(), -1, nullptr, 0);
+      std::vector<wchar_t> text(static_cast<std::size_t>(length));
+      MultiByteToWideChar(CP_UTF8, 0, values[i].c_str(), -1, text.data(), length);
+      SendMessageW(Control(window, std::string("txt") + fields[i].name), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>(text.data()));
+    }
+    ExpectMessage(process, Control(window, "cmdTest"), kValidateMatchMessage, checks);
+    // One digit changed in the distance, and the same ID no longer matches.
+    SendMessageW(Control(window, "txtSU_Distance"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"5.7 nm"));
+    ExpectMessage(process, Control(window, "cmdTest"), kValidateMismatchMessage, checks);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  PostMessageW(Control(settings, "cmdAbort"), BM_CLICK, 0, 0);
+  Sleep(300);
+}
+
+// The second run, beside the simulator.
+void RunBesideSimulator(const std::wstring& programLine, const std::wstring& simLine, const std::wstring& settingsFile,
+                        Checks& checks) {
+  PROCESS_INFORMATION sim{};
+  if (!Start(simLine, sim)) {
+    checks.Check(false, "the simulator started");
+    return;
+  }
+  HWND simWindow = nullptr;
+  for (int i = 0; i < 150 && simWindow == nullptr; ++i) {
+    simWindow = FindWindowExA(nullptr, nullptr, "UIPCMAIN", nullptr);
+    simWindow = simWindow != nullptr ? simWindow : FindWindowExA(nullptr, nullptr, "FS98MAIN", nullptr);
+    Sleep(100);
+  }
+  checks.Check(simWindow != nullptr, "the simulator's window opened");
+  PROCESS_INFORMATION program{};
+  if (simWindow != nullptr && Start(programLine, program)) {
+    const DWORD process = program.dwProcessId;
+    HWND main = WaitForWindow(process, L"QuilvaneMain");
+    checks.Check(main != nullptr, "the main window opened beside the simulator");
+    RECT frame{};
+    if (main != nullptr && GetWindowRect(main, &frame)) {
+      checks.Check(
+          frame.left == 123 && frame.top == 77,
+          "it reopened where it was closed (" + std::to_string(frame.left) + ", " + std::to_string(frame.top) + ")");
+    }
+    HWND warning = WaitForWindow(process, L"Quilvane_frmWarn");
+    checks.Check(warning != nullptr, "bad realism settings bring the warning");
+    if (warning != nullptr) {
+      checks.Check(TextOf(warning) == L"Possibly incorrect reality-settings",
+                   "its caption is \"Possibly incorrect reality-settings\" (" + Narrowed(TextOf(warning)) + ")");
+      checks.Check(!TextOf(Control(warning, "lblWarning")).empty(), "it explains the warning");
+      SendMessageW(Control(warning, "chkDontShow"), BM_CLICK, 0, 0);
+      SendMessageW(Control(warning, "cmdOK"), BM_CLICK, 0, 0);
+      Sleep(300);
+      checks.Check(!IsWindow(warning), "OK closes the warning");
+      checks.Check(SettingsText(settingsFile, L"Settings", L"WarnRealism") == L"0",
+                   "\"Don't show again\" is saved (WarnRealism=" +
+                       Narrowed(SettingsText(settingsFile, L"Settings", L"WarnRealism")) + ")");
+      Sleep(2500);  // further cycles with the same settings
+      checks.Check(FindProcessWindow(process, L"Quilvane_frmWarn") == nullptr, "the warning does not come back");
+    }
+    if (main != nullptr) {
+      TestValidation(process, main, checks);
+    }
+    CloseProgram(program, main, checks);
+  } else if (simWindow != nullptr) {
+    checks.Check(false, "the program started beside the simulator");
+  }
+  if (simWindow != nullptr) {
+    PostMessageW(simWindow, WM_CLOSE, 0, 0);  // the simulator ends when its window closes
+  }
+  if (WaitForSingleObject(sim.hProcess, 10000) != WAIT_OBJECT_0) {
+    TerminateProcess(sim.hProcess, 1);
+  }
+  CloseHandle(sim.hThread);
+  CloseHandle(sim.hProcess);
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc != 5) {
+    return 2;
+  }
+  Checks checks(argv[1]);
+  const std::wstring settingsFile = argv[2];
+  RunWithoutSimulator(argv[3], settingsFile, checks);
+  RunBesideSimulator(argv[3], argv[4], settingsFile, checks);
   checks.Done();
   return checks.Failed() ? 1 : 0;
 }
