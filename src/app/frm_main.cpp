@@ -99,12 +99,15 @@ void frmMain::FollowTimer(const MainView& view) {
 }
 
 void frmMain::AfterPaint() {
-  if (m_autoBaton && !m_pressQueued && m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.Sample())) {
-    // Pressed from the event loop, as a click would be, not from inside a cycle.
+  if (m_autoBaton && !m_pressQueued && !m_monitor.CycleBusy() &&
+      m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.Sample())) {
+    // Pressed from the event loop, as a click would be, not from inside a cycle: the
+    // event pump of the reduce/expand step runs inside one, and a click taken there
+    // shows only once the cycle ends (the paint after it asks again).
     m_pressQueued = true;
     QTimer::singleShot(0, this, [this] {
       m_pressQueued = false;
-      if (m_cmdStart->isVisible() && m_cmdStart->isEnabled()) {
+      if (!m_monitor.CycleBusy() && m_cmdStart->isVisible() && m_cmdStart->isEnabled()) {
         m_cmdStart->click();
       }
     });

@@ -157,6 +157,12 @@ LRESULT WinMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case kPressStartMessage: {
       m_pressQueued = false;
+      if (m_monitor.CycleBusy()) {
+        // Reached from the message pump inside a cycle (the reduce/expand step): a click
+        // now would be taken but not shown until the cycle ends. The paint after the
+        // cycle asks again.
+        return 0;
+      }
       HWND start = GetDlgItem(m_window, kIdCmdStart);
       if (IsWindowVisible(start) && IsWindowEnabled(start)) {
         SendMessageW(start, BM_CLICK, 0, 0);
@@ -217,7 +223,8 @@ void WinMainWindow::FollowTimer(const MainView& view) {
 }
 
 void WinMainWindow::AfterPaint() {
-  if (m_autoBaton && !m_pressQueued && m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.Sample())) {
+  if (m_autoBaton && !m_pressQueued && !m_monitor.CycleBusy() &&
+      m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.Sample())) {
     // Pressed from the message loop, as a click would be, not from inside a cycle.
     m_pressQueued = true;
     PostMessageW(m_window, kPressStartMessage, 0, 0);

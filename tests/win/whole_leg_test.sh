@@ -21,6 +21,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 rm -rf "$work"
 mkdir -p "$work/app"
+# The window reduced while the pointer is elsewhere (the screen's pointer rests at its
+# middle, away from the window's place), as a pilot who flies with it reduced has it:
+# the leg's clicks and cycles then meet the reduce/expand step's event pump.
+printf '[Settings]\r\nReduceNoFocus=1\r\n[Windows]\r\nLeft$frmMain=10\r\nTopfrmMain=10\r\n' >"$work/app/Quilvane.ini"
 win() { winepath -w "$1" 2>/dev/null; }
 result=$work/result.txt
 
