@@ -11,7 +11,9 @@
 // Every case proves that it took the path its name says (the renderer reported success,
 // the JPEG is there and measures 485x432, the map came from where the case promises);
 // otherwise it prints an ERROR line and the program exits 1. A result line per case:
-//   RESULT <case> median_ms <m> min_ms <a> max_ms <b> cpu_ms <c> repetitions <n>
+//   RESULT <case> median_ms <m> min_ms <a> max_ms <b> cpu_ms <c> gdiplus_ms <g> repetitions <n>
+// where gdiplus_ms is the median of the painting and saving alone (RenderToJpeg), the rest
+// being the map step and the layout.
 // clang-format off
 #include <windows.h>
 // clang-format on
@@ -44,12 +46,15 @@ class CheckedRenderer final : public ImageRenderer {
   explicit CheckedRenderer(ImageRenderer& inner) : m_inner(inner) {}
   bool IsDecodableImage(const std::filesystem::path& file) override { return m_inner.IsDecodableImage(file); }
   bool RenderToJpeg(const SummaryDrawing& drawing, const std::filesystem::path& target, int jpegQuality) override {
+    const auto started = std::chrono::steady_clock::now();
     lastSaved = m_inner.RenderToJpeg(drawing, target, jpegQuality);
+    lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     ++renders;
     return lastSaved;
   }
   bool lastSaved = false;  // what the last RenderToJpeg reported
   int renders = 0;         // how many images were painted
+  double lastMs = 0;       // wall time of the last painting and saving alone
 
  private:
   ImageRenderer& m_inner;
@@ -92,6 +97,13 @@ bool Holds(const SummaryDrawing& drawing) {
                      [](const DrawOp& op) { return std::holds_alternative<Op>(op); });
 }
 
+// The middle of the values (the mean of the two middle ones for an even count).
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 std::string Fixed(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -130,6 +142,7 @@ bool RunCase(const char* name, bool serviceAnswers, const LegRecord& leg, Gdiplu
   std::filesystem::path image;
   for (int i = 0; i < kWarmUps; ++i) image = builder.BuildSummaryImage(leg, options);
   std::vector<double> wallMs;
+  std::vector<double> renderMs;
   const double cpuBefore = ProcessCpuMs();
   bool allSaved = true;
   for (int i = 0; i < repetitions; ++i) {
@@ -137,6 +150,7 @@ bool RunCase(const char* name, bool serviceAnswers, const LegRecord& leg, Gdiplu
     image = builder.BuildSummaryImage(leg, options);
     wallMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     allSaved = allSaved && renderer.lastSaved;
+    renderMs.push_back(renderer.lastMs);
   }
   const double cpuPerImage = (ProcessCpuMs() - cpuBefore) / repetitions;
 
@@ -164,10 +178,9 @@ bool RunCase(const char* name, bool serviceAnswers, const LegRecord& leg, Gdiplu
     return false;
   }
   std::sort(wallMs.begin(), wallMs.end());
-  const std::size_t n = wallMs.size();
-  const double median = n % 2 == 1 ? wallMs[n / 2] : (wallMs[n / 2 - 1] + wallMs[n / 2]) / 2;
-  std::printf("RESULT %s median_ms %s min_ms %s max_ms %s cpu_ms %s repetitions %d\n", name, Fixed(median).c_str(),
-              Fixed(wallMs.front()).c_str(), Fixed(wallMs.back()).c_str(), Fixed(cpuPerImage).c_str(), repetitions);
+  std::printf("RESULT %s median_ms %s min_ms %s max_ms %s cpu_ms %s gdiplus_ms %s repetitions %d\n", name,
+              Fixed(Median(wallMs)).c_str(), Fixed(wallMs.front()).c_str(), Fixed(wallMs.back()).c_str(),
+              Fixed(cpuPerImage).c_str(), Fixed(Median(renderMs)).c_str(), repetitions);
   return true;
 }
 

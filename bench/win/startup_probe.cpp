@@ -3,7 +3,7 @@
 // simulator (its output into a file) and waits for its window; then, STARTS times, it
 // starts the program and measures from just before CreateProcess until the window of
 // class "QuilvaneMain" is visible and has no update region left (its first WM_PAINT is
-// done), and closes it again with WM_CLOSE. Last it starts the program once more and
+// done, and that of its controls), and closes it again with WM_CLOSE. Last it starts the program once more and
 // leaves it running, connected and idle, until the file STOP_FILE appears (the calling
 // script watches its CPU time meanwhile), closes it and then the simulator.
 // What happened goes into a result file, because under a Wine virtual desktop the
@@ -84,14 +84,30 @@ bool Start(std::wstring commandLine, HANDLE output, PROCESS_INFORMATION& process
                         nullptr, &startup, &process) != 0;
 }
 
+// Whether the window and every control in it have painted all they were asked to.
+bool FullyPainted(HWND window) {
+  if (GetUpdateRect(window, nullptr, FALSE) != FALSE) return false;
+  bool pending = false;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE) != FALSE) {
+          *reinterpret_cast<bool*>(data) = true;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&pending));
+  return !pending;
+}
+
 // Waits for the program's main window to be shown and painted once. Returns the window,
 // or null with `why` filled in (a message box came instead, the program ended, too slow).
 HWND WaitForFirstPaint(const PROCESS_INFORMATION& program, std::string& why) {
   const auto started = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(kWindowTimeoutMs)) {
     if (HWND main = FindProcessWindow(program.dwProcessId, L"QuilvaneMain")) {
-      RECT pending;
-      if (GetUpdateRect(main, &pending, FALSE) == FALSE) {
+      if (FullyPainted(main)) {
         return main;
       }
     }
