@@ -75,7 +75,14 @@ class WinMainWindow final : public WindowStacking {
   HWND AddControl(const wchar_t* windowClass, DWORD style, int id, int x, int y, int width, int height);
   void SetText(int id, const std::string& text);
   void PaintControl(int id, const ControlView& control);
+  struct Colours {
+    std::uint32_t background;
+    std::uint32_t text;
+    bool operator==(const Colours&) const = default;
+  };
+  Colours ColoursOf(int id) const;
   LRESULT ControlColour(HDC dc, HWND control);
+  void RepaintChangedColours(const MainView& view);
   void DrawKeyLock(const DRAWITEMSTRUCT& item);
   void PaintFrames(HDC dc);
   HBRUSH BrushFor(std::uint32_t windowsColour);
@@ -100,6 +107,8 @@ class WinMainWindow final : public WindowStacking {
   WindowStyle m_style;
   std::map<int, std::string> m_texts;  // what each control shows now, to write only changes
   std::map<std::uint32_t, HBRUSH> m_brushes;
+  std::map<int, Colours> m_shownColours;  // each coloured control's colours as last drawn
+  bool m_enrouteShown = false;            // which lamp panel was drawn last
   bool m_timerRunning = false;
   int m_timerInterval = 0;
   bool m_autoBaton = false;

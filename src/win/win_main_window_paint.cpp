@@ -71,11 +71,12 @@ void WinMainWindow::CreateControls() {
 }
 
 void WinMainWindow::SetText(int id, const std::string& text) {
-  auto& shown = m_texts[id];
-  if (shown == text && !shown.empty()) {
+  // Written once, then only on change (an empty text counts as written once set).
+  auto [shown, first] = m_texts.try_emplace(id, text);
+  if (!first && shown->second == text) {
     return;
   }
-  shown = text;
+  shown->second = text;
   SetWindowTextW(GetDlgItem(m_window, id), Widen(text).c_str());
 }
 
@@ -131,8 +132,7 @@ void WinMainWindow::Paint() {
   if (view.cmdConnectHasFocus && view.cmdConnect.visible && GetFocus() != GetDlgItem(m_window, kIdCmdConnect)) {
     SetFocus(GetDlgItem(m_window, kIdCmdConnect));
   }
-  // Colours are drawn by the controls themselves when they repaint.
-  RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  RepaintChangedColours(view);
   FollowTimer(view);
   AfterPaint();
 }
@@ -145,25 +145,66 @@ HBRUSH WinMainWindow::BrushFor(std::uint32_t windowsColour) {
   return brush;
 }
 
-LRESULT WinMainWindow::ControlColour(HDC dc, HWND control) {
+WinMainWindow::Colours WinMainWindow::ColoursOf(int id) const {
   const MainView& view = m_monitor.View();
-  const int id = GetDlgCtrlID(control);
-  std::uint32_t colour = GetSysColor(COLOR_BTNFACE);
-  std::uint32_t text = 0;
+  Colours colours{GetSysColor(COLOR_BTNFACE), 0};
   if (id >= kIdLblGState0 && id < kIdLblGState0 + static_cast<int>(kGroundLampCount)) {
-    colour = view.lblGState[static_cast<std::size_t>(id - kIdLblGState0)].color;
+    colours.background = view.lblGState[static_cast<std::size_t>(id - kIdLblGState0)].color;
   } else if (id >= kIdLblEState0 && id < kIdLblEState0 + static_cast<int>(kEnrouteLampCount)) {
-    colour = view.lblEState[static_cast<std::size_t>(id - kIdLblEState0)].color;
+    colours.background = view.lblEState[static_cast<std::size_t>(id - kIdLblEState0)].color;
   } else if (id == kIdFraGround) {
-    colour = view.fraGroundColor;
+    colours.background = view.fraGroundColor;
   } else if (id == kIdFraEnroute) {
-    colour = view.fraEnrouteColor;
+    colours.background = view.fraEnrouteColor;
   } else if (id == kIdLblStat0 + 6 && view.lblStat6DarkRed) {
-    text = kColorDarkRed;
+    colours.text = kColorDarkRed;
+  } else if (id == kIdCmdKeyLock && view.cmdKeyLockHighlighted) {
+    colours.background = kColorKeyLocked;
   }
-  SetTextColor(dc, ToColorRef(text));
-  SetBkColor(dc, ToColorRef(colour));
-  return reinterpret_cast<LRESULT>(BrushFor(colour));
+  return colours;
+}
+
+LRESULT WinMainWindow::ControlColour(HDC dc, HWND control) {
+  const Colours colours = ColoursOf(GetDlgCtrlID(control));
+  SetTextColor(dc, ToColorRef(colours.text));
+  SetBkColor(dc, ToColorRef(colours.background));
+  return reinterpret_cast<LRESULT>(BrushFor(colours.background));
+}
+
+void WinMainWindow::RepaintChangedColours(const MainView& view) {
+  // Only what changed colour is drawn again: a redraw of everything on every cycle
+  // costs more than the cycle itself, and texts repaint themselves when set.
+  const auto changed = [this](int id) {
+    const Colours now = ColoursOf(id);
+    auto [shown, first] = m_shownColours.try_emplace(id, now);
+    if (!first && shown->second == now) {
+      return false;
+    }
+    shown->second = now;
+    return true;
+  };
+  const auto repaint = [this, &changed](int id) {
+    if (changed(id)) {
+      InvalidateRect(GetDlgItem(m_window, id), nullptr, TRUE);
+    }
+  };
+  for (std::size_t i = 0; i < kGroundLampCount; ++i) {
+    repaint(kIdLblGState0 + static_cast<int>(i));
+  }
+  for (std::size_t i = 0; i < kEnrouteLampCount; ++i) {
+    repaint(kIdLblEState0 + static_cast<int>(i));
+  }
+  repaint(kIdCmdKeyLock);
+  repaint(kIdLblStat0 + 6);
+  // The panel behind the lamps shows the colour of the frame in front.
+  const bool groundChanged = changed(kIdFraGround);
+  const bool enrouteChanged = changed(kIdFraEnroute);
+  const bool enroute = view.fraEnroute.visible;
+  if (enroute != m_enrouteShown || (enroute ? enrouteChanged : groundChanged)) {
+    m_enrouteShown = enroute;
+    RECT panel{0, 0, kClientWidth, kPanelTop + kPanelHeight};
+    RedrawWindow(m_window, &panel, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
 }
 
 void WinMainWindow::PaintFrames(HDC dc) {
@@ -178,8 +219,7 @@ void WinMainWindow::DrawKeyLock(const DRAWITEMSTRUCT& item) {
   const MainView& view = m_monitor.View();
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   RECT area = item.rcItem;
-  const std::uint32_t face = view.cmdKeyLockHighlighted ? kColorKeyLocked : GetSysColor(COLOR_BTNFACE);
-  FillRect(item.hDC, &area, BrushFor(face));
+  FillRect(item.hDC, &area, BrushFor(ColoursOf(kIdCmdKeyLock).background));
   DrawEdge(item.hDC, &area, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor((item.itemState & ODS_DISABLED) != 0 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
