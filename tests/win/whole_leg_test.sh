@@ -20,16 +20,20 @@ export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 rm -rf "$work"
-mkdir -p "$work/app"
+# The application folder's name holds a letter beyond ASCII and a blank, as a pilot's
+# folder may: every path the program makes must keep them. (The flight log names the
+# image in the Windows code page, so the letter is one that page holds.)
+app="$work/app Zürich"
+mkdir -p "$app"
 # The window reduced while the pointer is elsewhere (the screen's pointer rests at its
 # middle, away from the window's place), as a pilot who flies with it reduced has it:
 # the leg's clicks and cycles then meet the reduce/expand step's event pump.
-printf '[Settings]\r\nReduceNoFocus=1\r\n[Windows]\r\nLeft$frmMain=10\r\nTopfrmMain=10\r\n' >"$work/app/Quilvane.ini"
+printf '[Settings]\r\nReduceNoFocus=1\r\n[Windows]\r\nLeft$frmMain=10\r\nTopfrmMain=10\r\n' >"$app/Quilvane.ini"
 win() { winepath -w "$1" 2>/dev/null; }
 result=$work/result.txt
 
 # The leg takes about a minute and a half of flying; the program gets four.
-program_line="\"$(win "$program")\" --folder \"$(win "$work/app")\" --auto-baton --exit-after-report --map-service http://127.0.0.1:9"
+program_line="\"$(win "$program")\" --folder \"$(win "$app")\" --auto-baton --exit-after-report --map-service http://127.0.0.1:9"
 sim_line="\"$(win "$sim")\" --scenario \"$(win "$scenario")\" --airports \"$(win "$airports")\" --autostart 3 --user-appdata"
 # Depending on the Wine version the desktop's explorer returns at once or once the
 # runner has ended; either way the runner's result file tells when the leg is over.
@@ -47,7 +51,7 @@ fail() {
   for file in "$result" "$work/sim.log"; do
     [ -e "$file" ] && { echo "--- $file" >&2; cat "$file" >&2; }
   done
-  find "$work/app" -type f -name '*.TXT' -newer "$work/explorer.log" -exec sh -c 'echo "--- $1"; cat "$1"' _ {} \; >&2 || true
+  find "$app" -type f -name '*.TXT' -newer "$work/explorer.log" -exec sh -c 'echo "--- $1"; cat "$1"' _ {} \; >&2 || true
   exit 1
 }
 
@@ -62,14 +66,16 @@ wait "$explorer" || true
 tr -d '\r' <"$result"
 tr -d '\r' <"$result" | grep -qx "program-exit 0" || fail "the program did not end by itself after the leg"
 
-log=$(find "$work/app/OUTPUT" -maxdepth 2 -name 'FlightLog_*.TXT' | head -n 1)
-[ -n "$log" ] || fail "no flight log in $work/app/OUTPUT"
+log=$(find "$app/OUTPUT" -maxdepth 2 -name 'FlightLog_*.TXT' | head -n 1)
+[ -n "$log" ] || fail "no flight log in $app/OUTPUT"
 echo "flight log: $log"
-tr -d '\r' <"$log" | grep -A 5 '^Summary:' | grep -q 'Valid: *VALIDATED' || fail "the leg is not validated"
-tr -d '\r' <"$log" | grep -q '^Flight Simulator: *FS2004' || fail "the log does not name FS2004"
+# The log is written in the Windows code page (the prefix's is 1252).
+text=$(iconv -f WINDOWS-1252 -t UTF-8 "$log" | tr -d '\r') || fail "the log is not in the Windows code page"
+grep -A 5 '^Summary:' <<<"$text" | grep -q 'Valid: *VALIDATED' || fail "the leg is not validated"
+grep -q '^Flight Simulator: *FS2004' <<<"$text" || fail "the log does not name FS2004"
 
 # The image the log names, as a Windows path, is a real JPEG beside it.
-named=$(tr -d '\r' <"$log" | grep -A 1 '^Validation-Graphic:' | tail -n 1)
+named=$(grep -A 1 '^Validation-Graphic:' <<<"$text" | tail -n 1)
 image=$(winepath -u "$named" 2>/dev/null)
 [ -s "$image" ] || fail "the image the log names ($named) is missing"
 file "$image" | grep -q 'JPEG image data' || fail "$image is not a JPEG"
