@@ -3,7 +3,10 @@
 // clang-format off
 #include <objidl.h>
 #include <gdiplus.h>
+#include <commctrl.h>
 // clang-format on
+
+#include <vector>
 
 #include "win/win_form_controls.h"
 #include "win/win_text.h"
@@ -50,6 +53,7 @@ void WinImageWindow::ShowImage(const std::filesystem::path& file, HWND owner) {
     }
     AddControl(L"STATIC", SS_BITMAP | SS_WHITERECT, kIdPicImage, margin, margin, m_model.CanvasWidth(),
                m_model.CanvasHeight());
+    CreateToolTip();
   }
   HWND canvas = GetDlgItem(m_window, kIdPicImage);
   // A bitmap static does not show SS_WHITERECT's white; an unreadable image leaves a white canvas.
@@ -60,7 +64,7 @@ void WinImageWindow::ShowImage(const std::filesystem::path& file, HWND owner) {
   }
   m_bitmap = bitmap;
   SetWindowPos(canvas, nullptr, margin, margin, m_model.CanvasWidth(), m_model.CanvasHeight(), SWP_NOZORDER);
-  SetWindowTextW(canvas, Widen(m_model.CanvasToolTip()).c_str());
+  SetCanvasToolTip(m_model.CanvasToolTip());
   RECT frame{0, 0, m_model.ClientWidth(), m_model.ClientHeight()};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -69,6 +73,45 @@ void WinImageWindow::ShowImage(const std::filesystem::path& file, HWND owner) {
     RestoreWindowPlacement(Placement(), m_store, Screen());
   }
   ShowWindow(m_window, SW_SHOWNORMAL);
+}
+
+void WinImageWindow::CreateToolTip() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  m_toolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  m_toolTipAdded = false;
+}
+
+TTTOOLINFOW WinImageWindow::CanvasTool(wchar_t* text) const {
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = m_window;
+  tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(m_window, kIdPicImage));
+  tool.lpszText = text;
+  return tool;
+}
+
+void WinImageWindow::SetCanvasToolTip(const std::string& text) {
+  if (m_toolTip == nullptr) {
+    return;
+  }
+  std::wstring wide = Widen(text);
+  TTTOOLINFOW tool = CanvasTool(wide.data());
+  SendMessageW(m_toolTip, m_toolTipAdded ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  m_toolTipAdded = true;
+}
+
+std::string WinImageWindow::CanvasToolTip() const {
+  if (m_toolTip == nullptr || !m_toolTipAdded) {
+    return {};
+  }
+  std::vector<wchar_t> text(1024, L'\0');
+  TTTOOLINFOW tool = CanvasTool(text.data());
+  SendMessageW(m_toolTip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+  return Narrow(text.data());
 }
 
 LRESULT WinImageWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

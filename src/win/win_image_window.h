@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "records/image_window_model.h"
 #include "settings/settings_store.h"
 #include "win/win_form.h"
+
+#include <commctrl.h>  // NOLINT(llvm-include-order)
 
 namespace quilvane {
 
@@ -23,12 +26,20 @@ class WinImageWindow final : public WinForm {
   // The model the window follows.
   const ImageWindowModel& Model() const { return m_model; }
 
+  // The canvas's tool tip as its tool-tip control holds it (empty before an image).
+  std::string CanvasToolTip() const;
+
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void CreateToolTip();
+  TTTOOLINFOW CanvasTool(wchar_t* text) const;
+  void SetCanvasToolTip(const std::string& text);
 
   SettingsStore& m_store;
   ImageWindowModel m_model;
   HBITMAP m_bitmap = nullptr;
+  HWND m_toolTip = nullptr;     // the canvas's tool tip, a child of the window while it is open
+  bool m_toolTipAdded = false;  // the canvas is registered with it
 };
 
 }  // namespace quilvane
