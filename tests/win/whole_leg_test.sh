@@ -81,6 +81,12 @@ image=$(winepath -u "$named" 2>/dev/null)
 file "$image" | grep -q 'JPEG image data' || fail "$image is not a JPEG"
 identify "$image" || fail "$image cannot be read"
 
+# The window flew reduced and closed itself: its place is saved as the expanded window's,
+# where it opened, not lower by the title bar.
+# (The test wrote the file in plain ASCII above, and Windows keeps a file's encoding.)
+settings=$(tr -d '\r' <"$app/Quilvane.ini")
+grep -q '^TopfrmMain=10$' <<<"$settings" || fail "the main window's place moved: $(grep frmMain <<<"$settings" | tr '\n' ' ')"
+
 verdict=$(wine "$verify" "$(win "$log")" 2>&1 </dev/null) || fail "quilvane-verify rejected the log: $verdict"
 echo "$verdict"
 echo "$verdict" | grep -q ': match (Validation-ID' || fail "quilvane-verify said nothing about a match"
