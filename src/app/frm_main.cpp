@@ -46,7 +46,14 @@ frmMain::frmMain(Session& session, QWidget* parent)
         adjustSize();
         RestoreWidgetPlacement(*this, m_session.Store());
       },
-      [this] { SaveWidgetPlacement(*this, m_session.Store()); });
+      [this] {
+        // A reduced window has no title bar and stands lower by it: the place saved is
+        // the expanded window's, or every reduced close would move it down.
+        if (!m_monitor.FullStatus()) {
+          Expand();
+        }
+        SaveWidgetPlacement(*this, m_session.Store());
+      });
   m_session.Connection().StartUp();
   m_windowStyle.SetClient(this);
   Paint();
