@@ -23,41 +23,13 @@
 #include <fstream>
 #include <string>
 
+#include "win_process.h"
+
 namespace {
 
+using namespace quilvane::winprocess;
+
 constexpr DWORD kWindowTimeoutMs = 30000;
-
-// The simulator's window, of either class, once it is open.
-HWND FindSimulatorWindow() {
-  HWND window = FindWindowExA(nullptr, nullptr, "UIPCMAIN", nullptr);
-  return window != nullptr ? window : FindWindowExA(nullptr, nullptr, "FS98MAIN", nullptr);
-}
-
-struct Search {
-  DWORD process;
-  const wchar_t* windowClass;
-  HWND found;
-};
-
-// A visible top-level window of that class belonging to the process, or null.
-HWND FindProcessWindow(DWORD process, const wchar_t* windowClass) {
-  Search search{process, windowClass, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (owner == s->process && IsWindowVisible(window) && std::wcscmp(name, s->windowClass) == 0) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 // The text of a message box (its static control), as ASCII for the result file.
 std::string MessageBoxText(HWND box) {
@@ -68,20 +40,6 @@ std::string MessageBoxText(HWND box) {
     text += (*c == L'\n' || *c == L'\r') ? ' ' : (*c < 128 ? static_cast<char>(*c) : '?');
   }
   return text;
-}
-
-// Starts `commandLine`, its output to `output` when given; false when Windows refused.
-bool Start(std::wstring commandLine, HANDLE output, PROCESS_INFORMATION& process) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  if (output != nullptr) {
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-  }
-  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, output != nullptr ? TRUE : FALSE, 0, nullptr,
-                        nullptr, &startup, &process) != 0;
 }
 
 // Whether the window and every control in it have painted all they were asked to.
@@ -173,11 +131,7 @@ int main() {
     report("failed", "the simulator did not start");
     return finish(1);
   }
-  HWND simWindow = nullptr;
-  for (int i = 0; i < 300 && simWindow == nullptr; ++i) {
-    if (WaitForSingleObject(sim.hProcess, 100) == WAIT_OBJECT_0) break;
-    simWindow = FindSimulatorWindow();
-  }
+  HWND simWindow = WaitForSimulatorWindow(sim, 30);
   if (simWindow == nullptr) {
     report("failed", "the simulator showed no window");
     TerminateProcess(sim.hProcess, 1);
@@ -234,11 +188,7 @@ int main() {
     }
   }
 
-  // The simulator ends when its window closes.
-  PostMessageW(simWindow, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(sim.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(sim.hProcess, 1);
-  CloseHandle(sim.hThread);
-  CloseHandle(sim.hProcess);
+  CloseSimulator(sim, simWindow);
   CloseHandle(simLog);
   return finish(good ? 0 : 1);
 }

@@ -19,27 +19,11 @@
 #include <fstream>
 #include <string>
 
+#include "win_process.h"
+
 namespace {
 
-// The simulator's window, of either class, once it is open.
-HWND FindSimulatorWindow() {
-  HWND window = FindWindowExA(nullptr, nullptr, "UIPCMAIN", nullptr);
-  return window != nullptr ? window : FindWindowExA(nullptr, nullptr, "FS98MAIN", nullptr);
-}
-
-// Starts `commandLine`, its output to `output` when given; false when Windows refused.
-bool Start(std::wstring commandLine, HANDLE output, PROCESS_INFORMATION& process) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  if (output != nullptr) {
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-  }
-  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, output != nullptr ? TRUE : FALSE, 0, nullptr,
-                        nullptr, &startup, &process) != 0;
-}
+using namespace quilvane::winprocess;
 
 // Waits for a process; its exit code, or -1 when it had to be ended after `milliseconds`.
 long WaitOrEnd(const PROCESS_INFORMATION& process, DWORD milliseconds) {
@@ -78,13 +62,7 @@ int main() {
     return 1;
   }
   // The simulator's window appears once its files are written and it serves the link.
-  HWND simWindow = nullptr;
-  for (int i = 0; i < 300 && simWindow == nullptr; ++i) {
-    if (WaitForSingleObject(sim.hProcess, 100) == WAIT_OBJECT_0) {
-      break;
-    }
-    simWindow = FindSimulatorWindow();
-  }
+  HWND simWindow = WaitForSimulatorWindow(sim, 30);
   if (simWindow == nullptr) {
     report("failed", "the simulator showed no window");
     report("simulator-exit", std::to_string(WaitOrEnd(sim, 0)));

@@ -27,46 +27,12 @@
 
 #include "win/win_form_controls.h"
 #include "win/win_main_controls.h"
+#include "win_process.h"
 
 namespace {
 
 using namespace quilvane;
-
-// A window's text, read with WM_GETTEXT as any other program would.
-std::wstring TextOf(HWND window) {
-  wchar_t buffer[512] = {};
-  SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
-  return buffer;
-}
-
-struct Search {
-  DWORD process;
-  const wchar_t* windowClass;
-  const wchar_t* text;  // a message box's text, or null for any window of the class
-  HWND found;
-};
-
-// A visible top-level window of that class belonging to the process (a message box
-// with that text when `text` is given), or null.
-HWND FindProcessWindow(DWORD process, const wchar_t* windowClass, const wchar_t* text = nullptr) {
-  Search search{process, windowClass, text, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (owner == s->process && IsWindowVisible(window) && std::wstring(name) == s->windowClass &&
-            (s->text == nullptr || TextOf(GetDlgItem(window, 0xFFFF)) == s->text)) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+using namespace quilvane::winprocess;
 
 // Waits up to ten seconds for such a window.
 HWND WaitForWindow(DWORD process, const wchar_t* windowClass, const wchar_t* text = nullptr) {
@@ -134,14 +100,6 @@ bool AnswerKeyLockQuestion(DWORD process, HWND main, int answer, Checks& checks)
   return true;
 }
 
-// Starts a command line; false when Windows refused it.
-bool Start(std::wstring commandLine, PROCESS_INFORMATION& process) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process) != 0;
-}
-
 // Closes the main window as the close box would and waits for the program to end.
 void CloseProgram(const PROCESS_INFORMATION& program, HWND main, Checks& checks) {
   if (main != nullptr) {
@@ -172,7 +130,7 @@ bool ExpectMessage(DWORD process, HWND button, const std::string& text, Checks& 
 // The first run, without a simulator.
 void RunWithoutSimulator(const std::wstring& programLine, const std::wstring& settingsFile, Checks& checks) {
   PROCESS_INFORMATION program{};
-  if (!Start(programLine, program)) {
+  if (!Start(programLine, nullptr, program)) {
     checks.Check(false, "the program started");
     return;
   }
@@ -292,19 +250,14 @@ void TestValidation(DWORD process, HWND main, Checks& checks) {
 void RunBesideSimulator(const std::wstring& programLine, const std::wstring& simLine, const std::wstring& settingsFile,
                         Checks& checks) {
   PROCESS_INFORMATION sim{};
-  if (!Start(simLine, sim)) {
+  if (!Start(simLine, nullptr, sim)) {
     checks.Check(false, "the simulator started");
     return;
   }
-  HWND simWindow = nullptr;
-  for (int i = 0; i < 150 && simWindow == nullptr; ++i) {
-    simWindow = FindWindowExA(nullptr, nullptr, "UIPCMAIN", nullptr);
-    simWindow = simWindow != nullptr ? simWindow : FindWindowExA(nullptr, nullptr, "FS98MAIN", nullptr);
-    Sleep(100);
-  }
+  HWND simWindow = WaitForSimulatorWindow(sim, 15);
   checks.Check(simWindow != nullptr, "the simulator's window opened");
   PROCESS_INFORMATION program{};
-  if (simWindow != nullptr && Start(programLine, program)) {
+  if (simWindow != nullptr && Start(programLine, nullptr, program)) {
     const DWORD process = program.dwProcessId;
     HWND main = WaitForWindow(process, L"QuilvaneMain");
     checks.Check(main != nullptr, "the main window opened beside the simulator");
@@ -337,14 +290,7 @@ void RunBesideSimulator(const std::wstring& programLine, const std::wstring& sim
   } else if (simWindow != nullptr) {
     checks.Check(false, "the program started beside the simulator");
   }
-  if (simWindow != nullptr) {
-    PostMessageW(simWindow, WM_CLOSE, 0, 0);  // the simulator ends when its window closes
-  }
-  if (WaitForSingleObject(sim.hProcess, 10000) != WAIT_OBJECT_0) {
-    TerminateProcess(sim.hProcess, 1);
-  }
-  CloseHandle(sim.hThread);
-  CloseHandle(sim.hProcess);
+  CloseSimulator(sim, simWindow);
 }
 
 }  // namespace
