@@ -51,13 +51,15 @@ void WinImageWindow::ShowImage(const std::filesystem::path& file, HWND owner) {
       }
       return;
     }
-    AddControl(L"STATIC", SS_BITMAP | SS_WHITERECT, kIdPicImage, margin, margin, m_model.CanvasWidth(),
+    AddControl(L"STATIC", SS_BITMAP | SS_NOTIFY, kIdPicImage, margin, margin, m_model.CanvasWidth(),
                m_model.CanvasHeight());
     CreateToolTip();
   }
   HWND canvas = GetDlgItem(m_window, kIdPicImage);
-  // A bitmap static does not show SS_WHITERECT's white; an unreadable image leaves a white canvas.
-  SetWindowLongPtrW(canvas, GWL_STYLE, WS_CHILD | WS_VISIBLE | (bitmap != nullptr ? SS_BITMAP : SS_WHITERECT));
+  // A bitmap static does not show SS_WHITERECT's white; an unreadable image leaves a white
+  // canvas. SS_NOTIFY lets the pointer reach the canvas, so that its tool tip shows.
+  SetWindowLongPtrW(canvas, GWL_STYLE,
+                    WS_CHILD | WS_VISIBLE | SS_NOTIFY | (bitmap != nullptr ? SS_BITMAP : SS_WHITERECT));
   SendMessageW(canvas, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
   if (m_bitmap != nullptr) {
     DeleteObject(m_bitmap);

@@ -6,8 +6,8 @@
 // and put into effect on the main window; the main window moved and closed keeps its
 // place. Second run, beside the stand-in simulator parked with bad realism settings:
 // the main window reopens at that place, the realism warning is dismissed for good
-// with "Don't show again", and "Test a validation" tells a matching Validation-ID from
-// a changed one.
+// with "Don't show again", the "Realism" lamp is painted red on the screen, and "Test a
+// validation" tells a matching Validation-ID from a changed one.
 //
 //   quilvane-window-driver RESULT SETTINGS_FILE "PROGRAM COMMAND LINE" "SIM COMMAND LINE"
 //
@@ -190,6 +190,42 @@ void RunWithoutSimulator(const std::wstring& programLine, const std::wstring& se
                    Narrowed(SettingsText(settingsFile, L"Windows", L"TopfrmMain")) + ")");
 }
 
+// The colour on the screen just inside a control's left edge, beside its centred text.
+COLORREF ScreenColourOf(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, rect.left + 3, (rect.top + rect.bottom) / 2);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+// With the realism settings broken, the "Realism" lamp shows red on the screen and a
+// kept rule's lamp green (what is painted, not what the model holds).
+void CheckLampColours(HWND main, Checks& checks) {
+  Sleep(1500);  // a cycle or two after the warning
+  HWND realism = nullptr;
+  HWND weather = nullptr;
+  for (int i = 0; i < 8; ++i) {
+    HWND lamp = Control(main, "lblGState_" + std::to_string(i));
+    realism = TextOf(lamp) == L"Realism" ? lamp : realism;
+    weather = TextOf(lamp) == L"Real-WX" ? lamp : weather;
+  }
+  checks.Check(realism != nullptr && weather != nullptr, "the lamps \"Realism\" and \"Real-WX\" are there");
+  if (realism == nullptr || weather == nullptr) {
+    return;
+  }
+  const COLORREF red = ScreenColourOf(realism);
+  const COLORREF green = ScreenColourOf(weather);
+  const auto describe = [](COLORREF c) {
+    return std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) + "," + std::to_string(GetBValue(c));
+  };
+  checks.Check(GetRValue(red) > 200 && GetGValue(red) < 80 && GetBValue(red) < 80,
+               "the \"Realism\" lamp is painted red (" + describe(red) + ")");
+  checks.Check(GetGValue(green) > 200 && GetRValue(green) < 80 && GetBValue(green) < 80,
+               "the \"Real-WX\" lamp is painted green (" + describe(green) + ")");
+}
+
 // Fills "Test a validation" with a leg's values and its ID, and asks the window.
 void TestValidation(DWORD process, HWND main, Checks& checks) {
   PostMessageW(Control(main, "cmdSettings"), BM_CLICK, 0, 0);
@@ -284,6 +320,7 @@ void RunBesideSimulator(const std::wstring& programLine, const std::wstring& sim
       checks.Check(FindProcessWindow(process, L"Quilvane_frmWarn") == nullptr, "the warning does not come back");
     }
     if (main != nullptr) {
+      CheckLampColours(main, checks);
       TestValidation(process, main, checks);
     }
     CloseProgram(program, main, checks);
