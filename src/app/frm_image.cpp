@@ -43,7 +43,6 @@ void frmImage::ShowImage(const QImage& canvas, const std::filesystem::path& file
 void frmImage::closeEvent(QCloseEvent* event) {
   if (m_model.Close()) {
     SaveWidgetPlacement(*this, m_store);
-    m_store.Flush();
   }
   QWidget::closeEvent(event);
 }

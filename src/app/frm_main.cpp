@@ -46,14 +46,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
         adjustSize();
         RestoreWidgetPlacement(*this, m_session.Store());
       },
-      [this] {
-        // A reduced window has no title bar and stands lower by it: the place saved is
-        // the expanded window's, or every reduced close would move it down.
-        if (!m_monitor.FullStatus()) {
-          Expand();
-        }
-        SaveWidgetPlacement(*this, m_session.Store());
-      });
+      [this] { SaveWidgetPlacement(*this, m_session.Store()); }, [this] { Expand(); });
   m_session.Connection().StartUp();
   m_windowStyle.SetClient(this);
   Paint();
@@ -131,8 +124,7 @@ void frmMain::Timer1_Timer() {
 }
 
 void frmMain::Form_Activate() {
-  m_session.Connection().Form_Activate();
-  m_session.OfferLegResume();
+  m_session.Activate();
   Paint();
 }
 

@@ -6,12 +6,6 @@
 #include "app/main_window_colors.h"
 
 namespace quilvane {
-namespace {
-
-// Rows from top to bottom: the baton comes before the watchdog.
-constexpr std::array<int, kStatusRowCount> kRowOrder = {0, 1, 2, 3, 5, 4, 6};
-
-}  // namespace
 
 QGroupBox* frmMain::BuildStatusPanel() {
   const MainView& view = m_monitor.View();
@@ -21,8 +15,8 @@ QGroupBox* frmMain::BuildStatusPanel() {
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(2);
   grid->setColumnStretch(1, 1);
-  for (std::size_t row = 0; row < kRowOrder.size(); ++row) {
-    const int index = kRowOrder[row];
+  for (std::size_t row = 0; row < kStatusRowOrder.size(); ++row) {
+    const int index = kStatusRowOrder[row];
     m_Label1[index] = new QLabel(QString::fromStdString(view.Label1[index]), box);
     NameArrayMember(m_Label1[index], "Label1", index);
     m_Label1[index]->setAlignment(Qt::AlignLeft | Qt::AlignTop);

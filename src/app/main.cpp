@@ -73,19 +73,11 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("Quilvane");
 
   SessionConfig config;
-  config.applicationFolder = options.folder.empty() ? DefaultApplicationFolder() : options.folder;
-  std::error_code ec;
-  std::filesystem::create_directories(config.applicationFolder, ec);
-  if (!std::filesystem::is_directory(config.applicationFolder, ec)) {
-    std::cerr << "quilvane: cannot use the folder " << Utf8FromPath(config.applicationFolder) << "\n";
+  if (!MakeSessionConfig(options, DefaultApplicationFolder(), ShippedDataFolder(), SystemFormatLocale(), config,
+                         problem)) {
+    std::cerr << "quilvane: " << problem << "\n";
     return 1;
   }
-  config.shippedDataFolder = ShippedDataFolder();
-  config.locale = SystemFormatLocale();
-  config.unattended = options.autoBaton;
-  config.resumeAnswer = options.resume;
-  const std::filesystem::path executable = ExecutablePath();
-  config.executableName = executable.empty() ? "Quilvane" : Utf8FromPath(executable.stem());
 
   // A run in a folder of its own (a test, the demo) keeps its settings there and its
   // password for the run only, so it never touches the user's settings or keychain.
@@ -105,9 +97,6 @@ int main(int argc, char** argv) {
   QtWarningDialog warningDialog;
   Session session(config, SessionPorts{MakeTransport(), std::make_unique<SystemClock>(), ui, *settingsStore, *secrets,
                                        http, renderer, warningDialog});
-  if (!options.mapService.empty()) {
-    session.Reporter().SetMapServiceAddress(options.mapService);
-  }
 
   frmMain window(session);
   ui.SetParentWindow(&window);

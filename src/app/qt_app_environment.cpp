@@ -41,9 +41,7 @@ FormatLocale SystemFormatLocale() {
   FormatLocale locale;
   locale.decimalSeparator = AsciiOr(system.decimalPoint(), locale.decimalSeparator);
   locale.thousandsSeparator = AsciiOr(system.groupSeparator(), locale.thousandsSeparator);
-  if (locale.thousandsSeparator == locale.decimalSeparator) {
-    locale.thousandsSeparator = locale.decimalSeparator == ',' ? '.' : ',';
-  }
+  SeparateThousandsFromDecimals(locale);
   locale.dateSeparator = SeparatorIn(system.dateFormat(QLocale::ShortFormat), locale.dateSeparator);
   locale.timeSeparator = SeparatorIn(system.timeFormat(QLocale::ShortFormat), locale.timeSeparator);
   return locale;

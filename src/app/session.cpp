@@ -5,6 +5,7 @@
 
 #include "monitor/sample_hooks.h"
 #include "util/paths.h"
+#include "util/version.h"
 
 namespace quilvane {
 
@@ -36,6 +37,9 @@ Session::Session(SessionConfig config, SessionPorts ports)
       m_connection(m_monitor, m_client, m_simConfig, m_logs, *m_effectiveUi, Warnings(), m_config.locale,
                    m_config.executableName, MakeHooks()) {
   m_reporterSlot.target = &m_reportWriter;
+  if (!m_config.mapServiceAddress.empty()) {
+    m_reportWriter.SetMapServiceAddress(m_config.mapServiceAddress);
+  }
   m_airports.SetHooks(AirportDatabaseHooks{
       [this] { m_effectiveUi->ProcessPendingEvents(); },
       [this](const std::string& text) { m_effectiveUi->ShowMessage(text, kApplicationTitle, MessageIcon::None); }});
@@ -48,11 +52,34 @@ Session::Session(SessionConfig config, SessionPorts ports)
 
 Session::~Session() = default;
 
+bool MakeSessionConfig(const ProgramOptions& options, const std::filesystem::path& defaultFolder,
+                       const std::filesystem::path& shippedDataFolder, const FormatLocale& locale,
+                       SessionConfig& config, std::string& problem) {
+  config.applicationFolder = options.folder.empty() ? defaultFolder : options.folder;
+  std::error_code ec;
+  if (!config.applicationFolder.empty()) {
+    std::filesystem::create_directories(config.applicationFolder, ec);
+  }
+  if (config.applicationFolder.empty() || !std::filesystem::is_directory(config.applicationFolder, ec)) {
+    problem = "cannot use the folder " + Utf8FromPath(config.applicationFolder);
+    return false;
+  }
+  config.shippedDataFolder = shippedDataFolder;
+  config.locale = locale;
+  config.unattended = options.autoBaton;
+  config.resumeAnswer = options.resume;
+  config.mapServiceAddress = options.mapService;
+  const std::filesystem::path executable = ExecutablePath();
+  config.executableName = executable.empty() ? "Quilvane" : Utf8FromPath(executable.stem());
+  return true;
+}
+
 void Session::AttachMainWindow(WindowStacking* stacking, std::function<void()> restorePlacement,
-                               std::function<void()> savePlacement) {
+                               std::function<void()> savePlacement, std::function<void()> expand) {
   m_stacking = stacking != nullptr ? stacking : &m_noWindow;
   m_restorePlacement = std::move(restorePlacement);
   m_savePlacement = std::move(savePlacement);
+  m_expandWindow = std::move(expand);
 }
 
 WarningPresenter& Session::Warnings() {
@@ -73,6 +100,25 @@ bool Session::SaveSettings() {
 
 void Session::ApplySettings() {
   quilvane::ApplySettings(m_settings, m_monitor.View(), m_monitorSettings, *m_stacking);
+}
+
+SettingsWindowLinks Session::SettingsLinks(std::function<void()> repaint) {
+  return SettingsWindowLinks{m_settings,
+                             m_ports.secrets,
+                             [this, repaint = std::move(repaint)](const Settings& /*saved*/) {
+                               SaveSettings();
+                               ApplySettings();
+                               if (repaint) {
+                                 repaint();
+                               }
+                             },
+                             m_ports.http,
+                             Ui(),
+                             m_airports,
+                             [this] {
+                               return CycleMeasure{m_monitor.CycleDurationSum(), m_monitor.CycleCount()};
+                             },
+                             m_config.locale};
 }
 
 void Session::LoadAndApplySettings() {
@@ -105,6 +151,11 @@ ConnectionControl::Hooks Session::MakeHooks() {
   hooks.loadAndApplySettings = [this] { LoadAndApplySettings(); };
   hooks.installDefaultAirports = [this] { InstallShippedData(); };
   hooks.saveWindowPlacement = [this] {
+    // A reduced window has no title bar and stands lower by it: the place saved is the
+    // expanded window's, or every reduced close would move it down.
+    if (!m_monitor.FullStatus() && m_expandWindow) {
+      m_expandWindow();
+    }
     if (m_savePlacement) {
       m_savePlacement();
     }

@@ -22,6 +22,7 @@
 #include "records/report_writer.h"
 #include "settings/secret_store.h"
 #include "settings/settings.h"
+#include "settings/settings_form_model.h"
 #include "settings/settings_io.h"
 #include "settings/settings_store.h"
 #include "settings/warning_center.h"
@@ -33,6 +34,7 @@
 #include "simlink/sim_readers.h"
 #include "util/clock.h"
 #include "util/format_locale.h"
+#include "util/program_options.h"
 #include "util/user_interface.h"
 
 namespace quilvane {
@@ -46,7 +48,15 @@ struct SessionConfig {
   std::string executableName = "Quilvane";  // names the start and close lines of the system log
   AppDataFolderProvider appDataFolder;      // where FS9.CFG is looked for; empty: the system's
   std::optional<bool> resumeAnswer;         // --resume yes|no: answers the resume question
+  std::string mapServiceAddress;            // --map-service URL: where route maps come from; empty: the default
 };
+
+// The run's configuration from its command line: the application folder is --folder's
+// or else `defaultFolder`, made when missing; the executable's name names the log lines.
+// False, with the reason in `problem`, when the folder cannot be used.
+bool MakeSessionConfig(const ProgramOptions& options, const std::filesystem::path& defaultFolder,
+                       const std::filesystem::path& shippedDataFolder, const FormatLocale& locale,
+                       SessionConfig& config, std::string& problem);
 
 // The outside world of one run: main() passes the real adapters, a test its doubles.
 // The transport and the clock become the session's; the rest outlive it.
@@ -79,9 +89,11 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // The main window's part in the start-up and shut-down steps: its stacking (which
-  // ApplySettings sets) and restoring and saving its placement. Set before it starts up.
+  // ApplySettings sets), restoring and saving its placement, and expanding it (a window
+  // closed while reduced is expanded before its place is saved, so that the place stored
+  // is the whole window's). Set before it starts up.
   void AttachMainWindow(WindowStacking* stacking, std::function<void()> restorePlacement,
-                        std::function<void()> savePlacement);
+                        std::function<void()> savePlacement, std::function<void()> expand = {});
 
   // Replaces the leg's reports (a test counts them instead); nullptr: the real ones.
   void SetLegReporter(LegReporter* reporter);
@@ -94,6 +106,10 @@ class Session {
 
   // Puts the settings that act at once into effect (timer, tracking, keeping on top).
   void ApplySettings();
+
+  // What the settings window works with. "Save settings" stores the record edited in
+  // place, puts it into effect and runs `repaint` (the main window shows it).
+  SettingsWindowLinks SettingsLinks(std::function<void()> repaint);
 
   // The user's options and the monitor's.
   Settings& CurrentSettings() { return m_settings; }
@@ -128,10 +144,13 @@ class Session {
   // Watches the reports, for --exit-after-report.
   ReportWatch& Reports() { return m_reportWatch; }
 
-  // --- leg journal and recording ---
-  // Once the link is open, before the first cycle: offers an unfinished leg to the pilot.
-  bool OfferLegResume() { return m_legContinuity->OfferResume(); }
-  // --- end leg journal and recording ---
+  // The main window was activated (Form_Activate): connects when not yet connected,
+  // then, once the link is open and before the first cycle, offers an unfinished leg
+  // to the pilot (asked once a run).
+  void Activate() {
+    m_connection.Form_Activate();
+    m_legContinuity->OfferResume();
+  }
 
   // Whether modal moments are answered by themselves (--auto-baton).
   bool Unattended() const { return m_config.unattended; }
@@ -193,6 +212,7 @@ class Session {
   WindowStacking* m_stacking = &m_noWindow;
   std::function<void()> m_restorePlacement;
   std::function<void()> m_savePlacement;
+  std::function<void()> m_expandWindow;
   std::unique_ptr<LegContinuity> m_legContinuity;  // leg journal and recording
 };
 

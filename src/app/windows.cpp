@@ -12,21 +12,7 @@ ProgramWindows::~ProgramWindows() = default;
 
 void ProgramWindows::ShowSettingsWindow() {
   if (!m_settings) {
-    Session& session = m_session;
-    frmMain& mainWindow = m_mainWindow;
-    m_settings = std::make_unique<frmSettings>(SettingsWindowLinks{
-        session.CurrentSettings(), session.Secrets(),
-        [&session, &mainWindow](const Settings& /*saved*/) {
-          // The record was edited in place: store it, put it into effect, show it.
-          session.SaveSettings();
-          session.ApplySettings();
-          mainWindow.Paint();
-        },
-        session.Http(), session.Ui(), session.Airports(),
-        [&session] {
-          return CycleMeasure{session.GetMonitor().CycleDurationSum(), session.GetMonitor().CycleCount()};
-        },
-        session.Locale()});
+    m_settings = std::make_unique<frmSettings>(m_session.SettingsLinks([this] { m_mainWindow.Paint(); }));
     // Closing the main window ends the program, whatever else is open.
     m_settings->setAttribute(Qt::WA_QuitOnClose, false);
   }

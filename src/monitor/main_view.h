@@ -43,6 +43,10 @@ inline constexpr std::array<int, kGroundLampCount> kGroundLampOrder = {7, 6, 5, 
 inline constexpr std::array<int, 8> kEnrouteLampOrder = {6, 5, 4, 3, 2, 1, 0, 8};
 inline constexpr int kLampsPerRow = 4;
 
+// The status rows as both front ends lay them out, top to bottom: the baton comes
+// before the watchdog.
+inline constexpr std::array<int, kStatusRowCount> kStatusRowOrder = {0, 1, 2, 3, 5, 4, 6};
+
 // The main window as the monitor and the connection control see it: every
 // caption, visibility, enabled state and colour they change. The Qt window paints
 // this model after every cycle and click; tests read it directly.

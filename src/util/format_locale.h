@@ -20,6 +20,14 @@ struct FormatLocale {
   bool operator==(const FormatLocale&) const = default;
 };
 
+// Gives a thousands separator that is the decimal one (a system set up that way) the
+// other of "." and ",", so that a printed number still reads one way.
+inline void SeparateThousandsFromDecimals(FormatLocale& locale) {
+  if (locale.thousandsSeparator == locale.decimalSeparator) {
+    locale.thousandsSeparator = locale.decimalSeparator == ',' ? '.' : ',';
+  }
+}
+
 // The locale used when nothing else is known: "." decimals, "," thousands, "/" and ":".
 inline FormatLocale DefaultFormatLocale() {
   return FormatLocale{};

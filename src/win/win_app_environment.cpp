@@ -57,9 +57,7 @@ FormatLocale WinFormatLocale() {
   FormatLocale locale;
   locale.decimalSeparator = LocaleText(LOCALE_SDECIMAL, std::string(1, locale.decimalSeparator))[0];
   locale.thousandsSeparator = LocaleText(LOCALE_STHOUSAND, std::string(1, locale.thousandsSeparator))[0];
-  if (locale.thousandsSeparator == locale.decimalSeparator) {
-    locale.thousandsSeparator = locale.decimalSeparator == ',' ? '.' : ',';
-  }
+  SeparateThousandsFromDecimals(locale);
   locale.dateSeparator = LocaleText(LOCALE_SDATE, locale.dateSeparator);
   locale.timeSeparator = LocaleText(LOCALE_STIME, locale.timeSeparator);
   return locale;

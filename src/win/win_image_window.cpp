@@ -120,7 +120,6 @@ LRESULT WinImageWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   if (message == WM_CLOSE) {
     if (m_model.Close()) {
       SaveWindowPlacement(Placement(), m_store);
-      m_store.Flush();
     }
     Destroy();
     return 0;

@@ -77,19 +77,10 @@ int main() {
   }
 
   SessionConfig config;
-  config.applicationFolder = options.folder.empty() ? WinApplicationFolder() : options.folder;
-  std::error_code ec;
-  std::filesystem::create_directories(config.applicationFolder, ec);
-  if (config.applicationFolder.empty() || !std::filesystem::is_directory(config.applicationFolder, ec)) {
-    Tell("Quilvane: cannot use the folder " + Utf8FromPath(config.applicationFolder) + "\n", true);
+  if (!MakeSessionConfig(options, WinApplicationFolder(), ShippedDataFolder(), WinFormatLocale(), config, problem)) {
+    Tell("Quilvane: " + problem + "\n", true);
     return 1;
   }
-  config.shippedDataFolder = ShippedDataFolder();
-  config.locale = WinFormatLocale();
-  config.unattended = options.autoBaton;
-  config.resumeAnswer = options.resume;
-  const std::filesystem::path executable = ExecutablePath();
-  config.executableName = executable.empty() ? "Quilvane" : Utf8FromPath(executable.stem());
 
   // The Windows adapters behind the session's ports; all of them outlive it.
   // A run in a folder of its own (a test, a trial beside a real install) keeps its
@@ -114,26 +105,9 @@ int main() {
   WinImageWindow imageWindow(settingsStore);
   Session session(config, SessionPorts{std::make_unique<Win32Transport>(), std::make_unique<SystemClock>(), ui,
                                        settingsStore, secrets, http, renderer, warningDialog});
-  if (!options.mapService.empty()) {
-    session.Reporter().SetMapServiceAddress(options.mapService);
-  }
 
   WinMainWindow window(session);
-  WinSettingsWindow settingsWindow(
-      SettingsWindowLinks{
-          session.CurrentSettings(), session.Secrets(),
-          [&session, &window](const Settings& /*saved*/) {
-            // The record was edited in place: store it, put it into effect, show it.
-            session.SaveSettings();
-            session.ApplySettings();
-            window.Paint();
-          },
-          session.Http(), session.Ui(), session.Airports(),
-          [&session] {
-            return CycleMeasure{session.GetMonitor().CycleDurationSum(), session.GetMonitor().CycleCount()};
-          },
-          session.Locale()},
-      session.Store());
+  WinSettingsWindow settingsWindow(session.SettingsLinks([&window] { window.Paint(); }), session.Store());
   window.SetSettingsHandler([&] { settingsWindow.Open(window.Handle()); });
 
   // The summary image of a leg, shown when a pilot is there to look at it.

@@ -58,14 +58,7 @@ bool WinMainWindow::Create() {
   // style. The window opens where it was last closed, fitted to the screen it is on.
   m_session.AttachMainWindow(
       this, [this] { RestoreWindowPlacement(m_placement, m_session.Store(), WorkAreaOf(m_window)); },
-      [this] {
-        // A reduced window stands lower by its title bar and is shorter: the place
-        // saved is the expanded window's, or every reduced close would move it down.
-        if (!m_monitor.FullStatus()) {
-          Expand();
-        }
-        SaveWindowPlacement(m_placement, m_session.Store());
-      });
+      [this] { SaveWindowPlacement(m_placement, m_session.Store()); }, [this] { Expand(); });
   m_session.Connection().StartUp();
   ApplyStyle();
   Paint();
@@ -158,7 +151,7 @@ LRESULT WinMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       break;
     case kActivateMessage:
       if (!m_closed) {
-        m_session.Connection().Form_Activate();
+        m_session.Activate();
         Paint();
       }
       return 0;

@@ -58,10 +58,11 @@ void WinMainWindow::CreateControls() {
   AddControl(L"STATIC", SS_LEFT | WS_VISIBLE, kIdLblNotConnect, 10, kLocationTop + 4, kClientWidth - 20,
              kLocationHeight - 8);
   AddControl(L"BUTTON", groupBox, kIdFraLocation, 6, kLocationTop, kClientWidth - 12, kLocationHeight);
-  for (int row = 0; row < static_cast<int>(kStatusRowCount); ++row) {
-    const int y = kLocationTop + 20 + row * kRowHeight;
-    AddControl(L"STATIC", SS_LEFT | WS_VISIBLE, kIdLabel1_0 + row, 14, y, 150, kRowHeight - 2);
-    AddControl(L"STATIC", SS_LEFT | WS_VISIBLE, kIdLblStat0 + row, 168, y, kClientWidth - 182, kRowHeight - 2);
+  for (std::size_t row = 0; row < kStatusRowOrder.size(); ++row) {
+    const int y = kLocationTop + 20 + static_cast<int>(row) * kRowHeight;
+    const int index = kStatusRowOrder[row];
+    AddControl(L"STATIC", SS_LEFT | WS_VISIBLE, kIdLabel1_0 + index, 14, y, 150, kRowHeight - 2);
+    AddControl(L"STATIC", SS_LEFT | WS_VISIBLE, kIdLblStat0 + index, 168, y, kClientWidth - 182, kRowHeight - 2);
   }
   // The client area as designed, whatever the frame takes.
   RECT frame{0, 0, kClientWidth, kLocationTop + kLocationHeight + 6};

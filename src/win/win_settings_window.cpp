@@ -215,7 +215,6 @@ void WinSettingsWindow::Close() {
   }
   KillTimer(m_window, kCycleTimer);
   SaveWindowPlacement(Placement(), m_placementStore);
-  m_placementStore.Flush();
   Destroy();
 }
 
