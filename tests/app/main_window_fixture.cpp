@@ -63,7 +63,7 @@ MainWindowFixture::MainWindowFixture() : m_folder(UniqueFolder()) {
   aircraft.fsuipcVersion = 0x34550007;
   sim::PublishState(aircraft, m_space);
   m_processor = std::make_unique<sim::RequestProcessor>(m_space, [this](std::uint32_t offset, std::uint32_t count) {
-    if (offset < 0x0242 && offset + count > 0x0238) {
+    if (sim::WritesPublishedClock(offset, count)) {
       aircraft.localTime = sim::ReadPublishedClock(m_space, aircraft.localTime);
     }
   });

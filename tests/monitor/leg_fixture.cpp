@@ -46,7 +46,7 @@ LegFixture::LegFixture()
       m_clock(MakeDateTime(2004, 3, 10, 10, 0, 0), TimeZoneState{-60, "CET", false}),
       m_processor(m_space,
                   [this](std::uint32_t offset, std::uint32_t count) {
-                    if (offset < 0x0242 && offset + count > 0x0238) {
+                    if (sim::WritesPublishedClock(offset, count)) {
                       aircraft.localTime = sim::ReadPublishedClock(m_space, aircraft.localTime);
                     }
                   }),
