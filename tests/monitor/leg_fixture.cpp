@@ -150,6 +150,19 @@ void LegFixture::Land() {
   Tick();
 }
 
+void LegFixture::ArriveLandAndDrop() {
+  aircraft.latitude = 46.9122;
+  aircraft.longitude = 7.4992;
+  aircraft.altitudeFeet = 1674;
+  aircraft.groundSpeedKnots = 120;
+  Tick(1500);  // 25 minutes at 120 kt: no jump
+  Land();
+  ASSERT_EQ(m_monitor.LegState(), Landed);
+  Tick();
+  m_monitor.cmdStart_Click();
+  ASSERT_EQ(m_monitor.LegState(), Dropped);
+}
+
 std::vector<std::string> LegFixture::SystemLogLines(const std::string& day) const {
   const std::string folder = day.empty() ? FormatDateTime(m_clock.LocalNow(), "yyyy-MM-dd", FormatLocale{}) : day;
   return ReadLogLines(m_appFolder / "OUTPUT" / folder / "SystemLog.TXT");
