@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "support/log_lines.h"
+
 namespace quilvane::testing {
 namespace {
 
@@ -11,20 +13,9 @@ std::filesystem::path UniqueFolder() {
          ("quilvane-leg-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
 }
 
+// A log's lines without time stamps; the file is in the system's code page.
 std::vector<std::string> ReadLogLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    // "dd.MM.yyyy HH:mm:ss" and two blanks come before every text; the file is in the
-    // system's code page.
-    line = FromFileCodePage(line);
-    lines.push_back(line.size() >= 21 ? line.substr(21) : line);
-  }
-  return lines;
+  return LogLinesWithoutTimeStamps(FromFileCodePage(ReadWholeFile(file)));
 }
 
 }  // namespace
