@@ -6,11 +6,10 @@
 
 #include <QGuiApplication>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "fake_http_client.h"
 #include "fake_image_renderer.h"
+#include "records/app_folders.h"
 #include "records/land_outlines.h"
 #include "records/summary_image_builder.h"
 #include "records/summary_renderer.h"
@@ -49,9 +48,8 @@ void RunBuild(benchmark::State& state, bool serviceAnswers, const LegRecord& leg
 
   testing::FakeHttpClient http;
   if (serviceAnswers) {
-    std::ifstream in(std::filesystem::path(QUILVANE_FIXTURE_DIR) / "route_map.gif", std::ios::binary);
-    http.replies = {testing::FakeHttpClient::Serve(
-        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))};
+    http.replies = {
+        testing::FakeHttpClient::Serve(ReadWholeFile(std::filesystem::path(QUILVANE_FIXTURE_DIR) / "route_map.gif"))};
   } else {
     http.replies = {testing::FakeHttpClient::Fail("12029 - Cannot connect")};
   }

@@ -7,6 +7,10 @@
 
 namespace quilvane::sim {
 
+// The simulator version words the interface publishes (0xFADE + the simulator's number).
+inline constexpr std::uint32_t kFs2002Word = 0xFADE0006;
+inline constexpr std::uint32_t kFs2004Word = 0xFADE0007;
+
 // Everything the stand-in simulator publishes, in plain units. The flight model
 // fills it; PublishState turns it into the interface's raw offsets.
 struct AircraftState {

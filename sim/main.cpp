@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   sim::RequestProcessor processor(space, [&](std::uint32_t offset, std::uint32_t count) {
-    if (!replay && offset < 0x0242 && offset + count > 0x0238) {
+    if (!replay && sim::WritesPublishedClock(offset, count)) {
       // The client set our clock: run on from the time it wrote.
       driver.Model().SetLocalTime(sim::ReadPublishedClock(space, driver.Model().State().localTime));
     }

@@ -5,6 +5,7 @@
 
 #include "sim/angles.h"
 #include "simlink/raw_units.h"
+#include "simlink/sim_readers.h"
 #include "util/code_page.h"
 
 namespace quilvane::sim {
@@ -106,6 +107,12 @@ DayCount ReadPublishedClock(const OffsetSpace& space, DayCount previous) {
   fields.minute = minute;
   fields.second = second;
   return DayCountFromFields(fields);
+}
+
+bool WritesPublishedClock(std::uint32_t offset, std::uint32_t count) {
+  // The year is the last clock field: two bytes.
+  constexpr std::uint32_t kClockEnd = kOffsetClockYear + 2;
+  return offset < kClockEnd && offset + count > kOffsetClockTime;
 }
 
 }  // namespace quilvane::sim

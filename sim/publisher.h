@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "sim/aircraft_state.h"
 #include "sim/offset_space.h"
 
@@ -12,5 +14,9 @@ void PublishState(const AircraftState& state, OffsetSpace& space);
 // wrote them; returns the new local time, keeping `previous` when the bytes make
 // no valid date.
 DayCount ReadPublishedClock(const OffsetSpace& space, DayCount previous);
+
+// True when a client write of `count` bytes at `offset` touches the simulator
+// clock bytes (0x0238 up to the end of the year at 0x0240).
+bool WritesPublishedClock(std::uint32_t offset, std::uint32_t count);
 
 }  // namespace quilvane::sim

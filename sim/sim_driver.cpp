@@ -9,10 +9,6 @@
 namespace quilvane::sim {
 namespace {
 
-// The simulator version words the interface publishes (0xFADE + the simulator's number).
-constexpr std::uint32_t kFs2002Word = 0xFADE0006;
-constexpr std::uint32_t kFs2004Word = 0xFADE0007;
-
 std::string MinutesSeconds(double seconds) {
   const long whole = std::lround(std::floor(std::max(0.0, seconds)));
   char text[32];

@@ -35,21 +35,6 @@ using namespace quilvane;
 // The model's tick, 20 per second.
 constexpr unsigned kTickMs = 50;
 
-// The simulator version words: the mark in the high half, the version number below.
-constexpr std::uint32_t kFs2004Word = 0xFADE0007;
-constexpr std::uint32_t kFs2002Word = 0xFADE0006;
-
-// The clock offsets a client may write (hour, minute, second ... year).
-constexpr std::uint32_t kClockFirst = 0x0238;
-constexpr std::uint32_t kClockEnd = 0x0242;
-
-struct Options {
-  std::string windowClass = std::string(kFallbackWindowClass);
-  bool fs2002 = false;
-  std::uint32_t fsuipcVersion = 0x36240000;  // 3.624
-  bool help = false;
-};
-
 // The user's application-data folder as the simulator and Quilvane find it
 // (CSIDL_APPDATA); empty when the system cannot say.
 std::filesystem::path UserAppDataFolder() {
@@ -74,26 +59,19 @@ sim::FlightSetup ParkedSetup(const Clock& pcClock) {
 }
 
 // The parked aircraft of the link checks, on the PC's clock.
-int ServeParked(const sim::SimOptions& simOptions, const Clock& pcClock) {
-  Options options;
-  options.fs2002 = simOptions.fs2002;
-  if (!simOptions.windowClass.empty()) {
-    options.windowClass = simOptions.windowClass;
-  }
-  if (simOptions.fsuipcVersion) {
-    options.fsuipcVersion = *simOptions.fsuipcVersion;
-  }
+int ServeParked(const sim::SimOptions& options, const Clock& pcClock) {
+  const std::string windowClass = options.windowClass.empty() ? std::string(kFallbackWindowClass) : options.windowClass;
   std::string problem;
   sim::FlightModel model(ParkedSetup(pcClock));
   sim::OffsetSpace space;
   const auto publish = [&] {
     sim::AircraftState state = model.State();
-    state.fsuipcVersion = options.fsuipcVersion;
-    state.simVersionWord = options.fs2002 ? kFs2002Word : kFs2004Word;
+    state.fsuipcVersion = options.fsuipcVersion.value_or(state.fsuipcVersion);  // 3.624 unless given
+    state.simVersionWord = options.fs2002 ? sim::kFs2002Word : sim::kFs2004Word;
     sim::PublishState(state, space);
   };
   sim::RequestProcessor processor(space, [&](std::uint32_t offset, std::uint32_t count) {
-    if (offset < kClockEnd && offset + count > kClockFirst) {
+    if (sim::WritesPublishedClock(offset, count)) {
       // The client set our clock: run on from the time it wrote.
       model.SetLocalTime(sim::ReadPublishedClock(space, model.State().localTime));
     }
@@ -102,13 +80,13 @@ int ServeParked(const sim::SimOptions& simOptions, const Clock& pcClock) {
 
   sim::Win32Server server;
   const std::string title =
-      "quilvane-sim - " + std::string(options.fs2002 ? "FS2002" : "FS2004") + " as " + options.windowClass;
+      "quilvane-sim - " + std::string(options.fs2002 ? "FS2002" : "FS2004") + " as " + windowClass;
   const auto handler = [&](std::span<std::uint8_t> buffer) { return processor.Process(buffer); };
-  if (!server.Open(options.windowClass, title, handler, problem)) {
+  if (!server.Open(windowClass, title, handler, problem)) {
     std::fprintf(stderr, "quilvane-sim: %s\n", problem.c_str());
     return 1;
   }
-  std::printf("quilvane-sim: serving as %s\n", options.windowClass.c_str());
+  std::printf("quilvane-sim: serving as %s\n", windowClass.c_str());
   std::fflush(stdout);
 
   using Steady = std::chrono::steady_clock;
@@ -163,7 +141,7 @@ int ServeScenario(const sim::SimOptions& options, const Clock& pcClock) {
   }
   sim::OffsetSpace space;
   sim::RequestProcessor processor(space, [&](std::uint32_t offset, std::uint32_t count) {
-    if (offset < kClockEnd && offset + count > kClockFirst) {
+    if (sim::WritesPublishedClock(offset, count)) {
       driver.Model().SetLocalTime(sim::ReadPublishedClock(space, driver.Model().State().localTime));
     }
   });

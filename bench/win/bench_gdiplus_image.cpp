@@ -23,13 +23,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fake_http_client.h"
 #include "fake_image_renderer.h"
+#include "records/app_folders.h"
 #include "records/land_outlines.h"
 #include "records/summary_image_builder.h"
 #include "summary_test_legs.h"
@@ -72,8 +71,7 @@ double ProcessCpuMs() {
 
 // Width and height from a JPEG's start-of-frame segment; false when the file is no JPEG.
 bool JpegSize(const std::filesystem::path& file, int& width, int& height) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadWholeFile(file);
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return false;
   std::size_t i = 2;
@@ -125,9 +123,8 @@ bool RunCase(const char* name, bool serviceAnswers, const LegRecord& leg, Gdiplu
 
   testing::FakeHttpClient http;
   if (serviceAnswers) {
-    std::ifstream in(std::filesystem::path(QUILVANE_FIXTURE_DIR) / "route_map.gif", std::ios::binary);
-    http.replies = {testing::FakeHttpClient::Serve(
-        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))};
+    http.replies = {
+        testing::FakeHttpClient::Serve(ReadWholeFile(std::filesystem::path(QUILVANE_FIXTURE_DIR) / "route_map.gif"))};
   } else {
     http.replies = {testing::FakeHttpClient::Fail("12029 - Cannot connect")};
   }

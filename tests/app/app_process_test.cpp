@@ -5,11 +5,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -40,28 +40,7 @@ class AppProcessTest : public ::testing::Test {
   }
 
   // Today's system log of the run (the only day folder, unless the run passed midnight).
-  std::vector<std::string> SystemLogLines() const {
-    std::vector<std::string> lines;
-    std::error_code ec;
-    std::vector<fs::path> days;
-    for (const auto& entry : fs::directory_iterator(m_root / "app" / "OUTPUT", ec)) {
-      if (entry.path().filename() != "TEMP") {
-        days.push_back(entry.path());
-      }
-    }
-    std::sort(days.begin(), days.end());
-    for (const fs::path& day : days) {
-      std::ifstream in(day / "SystemLog.TXT", std::ios::binary);
-      std::string line;
-      while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-          line.pop_back();
-        }
-        lines.push_back(line.size() >= 21 ? line.substr(21) : line);
-      }
-    }
-    return lines;
-  }
+  std::vector<std::string> SystemLogLines() const { return quilvane::testing::RunSystemLogLines(m_root / "app"); }
 
   bool LogHasLineStartingWith(const std::string& prefix) const {
     for (const std::string& line : SystemLogLines()) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "settings/settings_defaults.h"
+#include "support/log_lines.h"
 #include "util/date_time.h"
 #include "util/format_locale.h"
 #include "util/paths.h"
@@ -63,7 +64,7 @@ MainWindowFixture::MainWindowFixture() : m_folder(UniqueFolder()) {
   aircraft.fsuipcVersion = 0x34550007;
   sim::PublishState(aircraft, m_space);
   m_processor = std::make_unique<sim::RequestProcessor>(m_space, [this](std::uint32_t offset, std::uint32_t count) {
-    if (offset < 0x0242 && offset + count > 0x0238) {
+    if (sim::WritesPublishedClock(offset, count)) {
       aircraft.localTime = sim::ReadPublishedClock(m_space, aircraft.localTime);
     }
   });
@@ -145,16 +146,7 @@ std::uint32_t MainWindowFixture::LampColor(const QString& name) {
 }
 
 std::vector<std::string> MainWindowFixture::SystemLogLines() const {
-  std::vector<std::string> lines;
-  std::ifstream in(m_session->GetLogs().SystemLogPath(), std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    lines.push_back(line.size() >= 21 ? line.substr(21) : line);
-  }
-  return lines;
+  return LogFileLines(m_session->GetLogs().SystemLogPath());
 }
 
 }  // namespace quilvane::testing

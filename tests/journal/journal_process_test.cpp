@@ -15,6 +15,7 @@
 #include "journal/leg_recorder.h"
 #include "leg_fixture.h"
 #include "support/child_process.h"
+#include "support/log_lines.h"
 #include "util/paths.h"
 #include "util/text.h"
 
@@ -78,25 +79,6 @@ std::vector<fs::path> FlightLogs(const fs::path& appFolder) {
   return logs;
 }
 
-// The system log lines of a program's run, without their time stamps.
-std::vector<std::string> RunSystemLog(const fs::path& appFolder) {
-  std::vector<std::string> lines;
-  std::error_code ec;
-  std::vector<fs::path> days;
-  for (const auto& entry : fs::directory_iterator(appFolder / "OUTPUT", ec)) {
-    if (entry.path().filename() != "TEMP") {
-      days.push_back(entry.path());
-    }
-  }
-  std::sort(days.begin(), days.end());
-  for (const fs::path& day : days) {
-    for (const std::string& line : Lines(ReadAllBytes(day / "SystemLog.TXT"))) {
-      lines.push_back(line.size() >= 21 ? line.substr(21) : line);
-    }
-  }
-  return lines;
-}
-
 bool HasLineStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
@@ -126,8 +108,8 @@ class JournalProcessTest : public LegFixture {
   }
 
   std::vector<std::string> ProgramArguments(const fs::path& folder) const {
-    return {QUILVANE_PATH, "--folder", folder.string(), "--auto-baton", "--exit-after-report",
-            "--map-service", "http://127.0.0.1:9"};
+    return {QUILVANE_PATH,         "--folder",      folder.string(),     "--auto-baton",
+            "--exit-after-report", "--map-service", "http://127.0.0.1:9"};
   }
 
   // `ticks` cycles of `kStep` seconds; an airborne aircraft flies on south-west.
@@ -209,7 +191,7 @@ TEST_F(JournalProcessTest, ARecordedLegReplayedThroughTheSimulatorAtTwentyTimesC
   ChildProcess app(ProgramArguments(folder), ProgramEnvironment(), m_root / "app-run");
   ASSERT_TRUE(app.Started());
   // The replay holds the aircraft at the gate until the program has the baton.
-  ASSERT_TRUE(WaitFor([&] { return HasLineStartingWith(RunSystemLog(folder), "Starting leg, on-ground"); }, 60s))
+  ASSERT_TRUE(WaitFor([&] { return HasLineStartingWith(RunSystemLogLines(folder), "Starting leg, on-ground"); }, 60s))
       << app.Err();
   sim.Type("");
   ASSERT_EQ(app.Wait(300s), 0) << app.Err() << sim.Out();
@@ -269,7 +251,7 @@ TEST_F(JournalProcessTest, KilledEnRouteTheLegGoesOnAfterYesAndIsKeptAsideAfterN
   {
     ChildProcess first(ProgramArguments(folder), ProgramEnvironment(), m_root / "first");
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(WaitFor([&] { return HasLineStartingWith(RunSystemLog(folder), "Starting leg, on-ground"); }, 60s))
+    ASSERT_TRUE(WaitFor([&] { return HasLineStartingWith(RunSystemLogLines(folder), "Starting leg, on-ground"); }, 60s))
         << first.Err();
     sim.Type("");
     // En route, once the slew error is counted and in the journal.
@@ -296,7 +278,9 @@ TEST_F(JournalProcessTest, KilledEnRouteTheLegGoesOnAfterYesAndIsKeptAsideAfterN
     ChildProcess refused(args, ProgramEnvironment(), m_root / "refused");
     ASSERT_TRUE(refused.Started());
     ASSERT_TRUE(WaitFor(
-        [&] { return HasLineStartingWith(RunSystemLog(folder), "Resume question answered from the command line: no"); },
+        [&] {
+          return HasLineStartingWith(RunSystemLogLines(folder), "Resume question answered from the command line: no");
+        },
         60s))
         << refused.Err();
     // A few cycles: a resumed leg would have written its journal again by now.

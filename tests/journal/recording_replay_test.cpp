@@ -58,19 +58,6 @@ class RecordingReplayTest : public LegFixture {
     }
   }
 
-  void ArriveLandAndDrop() {
-    aircraft.latitude = 46.9122;
-    aircraft.longitude = 7.4992;
-    aircraft.altitudeFeet = 1674;
-    aircraft.groundSpeedKnots = 120;
-    Tick(1500);
-    Land();
-    ASSERT_EQ(m_monitor.LegState(), Landed);
-    Tick();
-    m_monitor.cmdStart_Click();
-    ASSERT_EQ(m_monitor.LegState(), Dropped);
-  }
-
   // The recording of the leg just flown.
   std::string RecordingBytes() const {
     return ReadWholeFile(LegRecorder::RecordingPath(m_folders, m_monitor.Leg().BatonGotUtc));
@@ -184,7 +171,7 @@ TEST_F(RecordingReplayTest, LegResumedAfterAKillReplaysWithTheGapLine) {
   m_clock.AdvanceSeconds(300);
   aircraft.localTime += 300 / 86400.0;
   sim::PublishState(aircraft, m_space);
-  RestartedProgram p(*this, m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+  RestartedProgram p(m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
   LegContinuity continuity(p.monitor, p.reader, p.client, p.folders, m_clock, p.logs, p.ui, m_locale, true);
   p.connection.Form_Activate();
   ASSERT_TRUE(continuity.OfferResume());

@@ -11,7 +11,7 @@ namespace quilvane::testing {
 // clock as a leg fixture, as after the first one was killed: its own link, logs,
 // error counter, monitor and journal.
 struct RestartedProgram {
-  explicit RestartedProgram(LegFixture& first, sim::RequestProcessor& processor, const std::filesystem::path& appFolder,
+  explicit RestartedProgram(sim::RequestProcessor& processor, const std::filesystem::path& appFolder,
                             ManualClock& clock, AirportDatabase& airports, const FormatLocale& locale,
                             const MonitorSettings& settings)
       : transport([&processor](std::span<std::uint8_t> buffer) { return processor.Process(buffer); }),
@@ -26,7 +26,6 @@ struct RestartedProgram {
                                settings, locale}),
         connection(monitor, client, config, logs, ui, warnings, locale, "Quilvane"),
         journal(folders.DataFolder() / LegJournal::kFileName, clock, logs, ui, locale) {
-    (void)first;
     WireSampleHooks(reader.Hooks(), errors, config, airports, clock, locale);
     monitor.AddLegObserver(&journal);
     connection.StartUp();

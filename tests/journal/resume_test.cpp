@@ -37,7 +37,7 @@ class ResumeTest : public LegFixture {
     aircraft.localTime += seconds / 86400.0;
     sim::PublishState(aircraft, m_space);
     m_restarted =
-        std::make_unique<RestartedProgram>(*this, m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+        std::make_unique<RestartedProgram>(m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
   }
 
   // One timer tick of the restarted program after `seconds`.

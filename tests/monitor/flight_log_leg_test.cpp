@@ -73,20 +73,6 @@ class FlightLogLegTest : public LegFixture {
       Tick(21);  // past the wind's renewal period, so every sample has a fresh wind
     }
   }
-
-  // Arrives at LSZB, lands and hands the baton on.
-  void ArriveLandAndDrop() {
-    aircraft.latitude = 46.9122;
-    aircraft.longitude = 7.4992;
-    aircraft.altitudeFeet = 1674;
-    aircraft.groundSpeedKnots = 120;
-    Tick(1500);  // 25 minutes at 120 kt: no jump
-    Land();
-    ASSERT_EQ(m_monitor.LegState(), Landed);
-    Tick();
-    m_monitor.cmdStart_Click();
-    ASSERT_EQ(m_monitor.LegState(), Dropped);
-  }
 };
 
 TEST_F(FlightLogLegTest, CleanLeg) {

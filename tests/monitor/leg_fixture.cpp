@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "support/log_lines.h"
+
 namespace quilvane::testing {
 namespace {
 
@@ -11,20 +13,9 @@ std::filesystem::path UniqueFolder() {
          ("quilvane-leg-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
 }
 
+// A log's lines without time stamps; the file is in the system's code page.
 std::vector<std::string> ReadLogLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    // "dd.MM.yyyy HH:mm:ss" and two blanks come before every text; the file is in the
-    // system's code page.
-    line = FromFileCodePage(line);
-    lines.push_back(line.size() >= 21 ? line.substr(21) : line);
-  }
-  return lines;
+  return LogLinesWithoutTimeStamps(FromFileCodePage(ReadWholeFile(file)));
 }
 
 }  // namespace
@@ -46,7 +37,7 @@ LegFixture::LegFixture()
       m_clock(MakeDateTime(2004, 3, 10, 10, 0, 0), TimeZoneState{-60, "CET", false}),
       m_processor(m_space,
                   [this](std::uint32_t offset, std::uint32_t count) {
-                    if (offset < 0x0242 && offset + count > 0x0238) {
+                    if (sim::WritesPublishedClock(offset, count)) {
                       aircraft.localTime = sim::ReadPublishedClock(m_space, aircraft.localTime);
                     }
                   }),
@@ -148,6 +139,19 @@ void LegFixture::Land() {
   aircraft.groundSpeedKnots = 3;
   aircraft.indicatedKnots = 3;
   Tick();
+}
+
+void LegFixture::ArriveLandAndDrop() {
+  aircraft.latitude = 46.9122;
+  aircraft.longitude = 7.4992;
+  aircraft.altitudeFeet = 1674;
+  aircraft.groundSpeedKnots = 120;
+  Tick(1500);  // 25 minutes at 120 kt: no jump
+  Land();
+  ASSERT_EQ(m_monitor.LegState(), Landed);
+  Tick();
+  m_monitor.cmdStart_Click();
+  ASSERT_EQ(m_monitor.LegState(), Dropped);
 }
 
 std::vector<std::string> LegFixture::SystemLogLines(const std::string& day) const {

@@ -121,6 +121,9 @@ class LegFixture : public ::testing::Test {
   // Lands and rolls out until Landed.
   void Land();
 
+  // Arrives at LSZB, lands and hands the baton on.
+  void ArriveLandAndDrop();
+
   // The lines of today's system log (or of `day`), without their time stamps.
   std::vector<std::string> SystemLogLines(const std::string& day = "") const;
 

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "records/app_folders.h"
 #include "records/land_outlines.h"
 
 namespace quilvane {
@@ -28,8 +27,7 @@ TEST(LandOutlines, ShippedFileLoadsWithACoarseAndADetailedLevel) {
 }
 
 TEST(LandOutlines, DamagedFilesAreRefusedNotMisread) {
-  std::ifstream in(ShippedOutlines(), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadWholeFile(ShippedOutlines());
   ASSERT_GT(bytes.size(), 1000u);
   std::string badVersion = bytes;
   badVersion[4] = 9;

@@ -7,10 +7,10 @@
 #include <QImageReader>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "fake_http_client.h"
 #include "fake_image_renderer.h"
+#include "records/app_folders.h"
 #include "records/land_outlines.h"
 #include "records/route_map_drawing.h"
 #include "records/summary_image_builder.h"
@@ -27,11 +27,6 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
   (void)app;
-}
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Pixels of a region that differ clearly from plain white.
@@ -167,7 +162,7 @@ TEST_F(SummaryRendererTest, InvalidLegHasARedFrameAndStillItsId) {
 }
 
 TEST_F(SummaryRendererTest, ADownloadedGifFillsTheMapArea) {
-  const std::string gif = ReadBytes(std::filesystem::path(QUILVANE_FIXTURE_DIR) / "route_map.gif");
+  const std::string gif = ReadWholeFile(std::filesystem::path(QUILVANE_FIXTURE_DIR) / "route_map.gif");
   ASSERT_GT(gif.size(), 2000u);
   m_http.replies = {testing::FakeHttpClient::Serve(gif)};
   const QImage image = BuildAndRead(testing::ZurichGenevaLeg());
@@ -187,7 +182,7 @@ TEST_F(SummaryRendererTest, DecodabilityIsJudgedByContent) {
   std::ofstream(html) << "<html><body>" << std::string(3000, 'x') << "</body></html>";
   EXPECT_FALSE(m_renderer.IsDecodableImage(html));
   const std::filesystem::path truncated = m_root / "truncated.gif";
-  std::ofstream(truncated, std::ios::binary) << ReadBytes(fixture).substr(0, 40);
+  std::ofstream(truncated, std::ios::binary) << ReadWholeFile(fixture).substr(0, 40);
   EXPECT_FALSE(m_renderer.IsDecodableImage(truncated));
   EXPECT_FALSE(m_renderer.IsDecodableImage(m_root / "missing.gif"));
 }

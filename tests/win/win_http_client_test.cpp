@@ -5,9 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "records/app_folders.h"
 #include "winsock_test_server.h"
 
 namespace quilvane {
@@ -25,11 +24,6 @@ std::filesystem::path TestFolder() {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
-}
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class WinHttpClientTest : public ::testing::Test {
@@ -85,7 +79,7 @@ TEST_F(WinHttpClientTest, DownloadStoresTheBytesAndAFailureLeavesNoFile) {
   std::string error = "stale";
   m_client.HttpDownloadFile(m_server.Url("/map.gif?from=LSZH"), target, error);
   EXPECT_EQ(error, "");
-  EXPECT_EQ(ReadBytes(target), std::string("GIF89a\0\x01", 8));
+  EXPECT_EQ(ReadWholeFile(target), std::string("GIF89a\0\x01", 8));
 
   m_client.HttpDownloadFile(m_server.Url("/nowhere"), target, error);
   EXPECT_EQ(error.substr(0, 6), "404 - ");

@@ -5,10 +5,9 @@
 // clang-format on
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "records/app_folders.h"
 #include "settings/settings_defaults.h"
 #include "settings/settings_io.h"
 #include "win/credential_secret_store.h"
@@ -143,8 +142,7 @@ TEST_F(IniFileStoreTest, ValuesRoundTripThroughTheFileInTheirSections) {
   EXPECT_TRUE(store.Flush());  // the refusal is reported once
 
   // The file is a plain INI file with the sections as headers.
-  std::ifstream in(m_file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadWholeFile(m_file);
   std::wstring text;
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {  // UTF-16 after its mark
     text +=
