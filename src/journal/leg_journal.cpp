@@ -11,10 +11,6 @@
 namespace quilvane {
 namespace {
 
-bool UnderWay(std::int16_t state) {
-  return state == Ready || state == EnRoute || state == Landed;
-}
-
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -47,8 +43,11 @@ LegJournal::LegJournal(std::filesystem::path file, const Clock& clock, EventLog&
     : m_file(std::move(file)), m_clock(clock), m_log(log), m_ui(ui), m_locale(locale) {}
 
 void LegJournal::AfterFullCycle(const Monitor& monitor) {
-  if (!UnderWay(monitor.LegState())) {
-    Remove();
+  if (!LegUnderWay(monitor.LegState())) {
+    // Between legs: once removed, the file is not looked for again every cycle.
+    if (m_mayExist) {
+      Remove();
+    }
     return;
   }
   MonitorResumeState state = monitor.SaveResumeState();
@@ -60,6 +59,7 @@ void LegJournal::AfterFullCycle(const Monitor& monitor) {
   content.writtenAt = m_clock.LocalNow();
   content.aircraftTitle = monitor.Sample().AircraftTitle;
   content.aircraftCounter = monitor.Sample().AircraftCounter;
+  m_mayExist = true;
   if (Write(content)) {
     m_written = std::move(content.state);
   }
@@ -95,6 +95,7 @@ bool LegJournal::Write(const LegJournalContent& content) {
 
 void LegJournal::Remove() {
   m_written.reset();
+  m_mayExist = false;
   std::error_code ec;
   std::filesystem::remove(m_file, ec);
 }

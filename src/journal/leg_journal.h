@@ -71,6 +71,7 @@ class LegJournal final : public LegObserver {
   UserInterface& m_ui;
   const FormatLocale& m_locale;
   std::optional<MonitorResumeState> m_written;  // what the journal holds now
+  bool m_mayExist = true;                       // a journal file may be on disk (not removed since it was last written)
   std::string m_resumeLine;
 };
 

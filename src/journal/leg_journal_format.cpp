@@ -254,8 +254,7 @@ bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content) {
   }
   const MonitorResumeState& s = read.state;
   // Only a leg that was under way is worth taking up.
-  if (!reader.Ok() || (s.legState != Ready && s.legState != EnRoute && s.legState != Landed) ||
-      !IsLegState(s.prevLegState) || !IsLegState(s.nextLegState)) {
+  if (!reader.Ok() || !LegUnderWay(s.legState) || !IsLegState(s.prevLegState) || !IsLegState(s.nextLegState)) {
     return false;
   }
   content = std::move(read);

@@ -3,25 +3,15 @@
 #include <system_error>
 #include <utility>
 
+#include "records/app_folders.h"
+#include "simlink/sim_readers.h"
 #include "util/date_time.h"
 
 namespace quilvane {
 namespace {
 
-// The one read of a quick cycle between full ones.
-constexpr std::uint32_t kOffsetCrashFlag = 0x0840;
-
-bool UnderWay(std::int16_t state) {
-  return state == Ready || state == EnRoute || state == Landed;
-}
-
 std::uint32_t Key(std::uint32_t offset, std::size_t size) {
   return (offset << 9) | static_cast<std::uint32_t>(size);
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -75,30 +65,34 @@ void LegRecorder::AfterRead(std::uint32_t offset, std::span<const std::uint8_t> 
   }
   std::vector<std::uint8_t>& slot = m_current[Key(offset, bytes.size())];
   slot.assign(bytes.begin(), bytes.end());
-  if (!m_cycleOpen && offset == kOffsetCrashFlag) {
+  if (!m_cycleOpen && offset == kOffsetCrashed) {
     m_quickRead = true;
   }
 }
 
-RecordingRecord LegRecorder::CycleRecord() {
-  RecordingRecord record = m_cycle;
+RecordingRecord LegRecorder::CycleHeader() const {
+  RecordingRecord record = m_cycle;  // holds no reads (see AfterFullCycle)
   record.kind = RecordKind::Cycle;
-  record.reads.clear();
   const SimSample& sample = m_monitor.Sample();
   record.pcLocalTime = sample.PcLocalTime;
   record.pcTimer = static_cast<float>(sample.PcTimer);
   record.zoneBias = static_cast<std::int16_t>(m_clock.TimeZone().biasMinutes);
+  // The answer is written only when it changed; the replay keeps the last one.
+  const bool sameAirport = m_airportWrittenAny && record.airportFound == m_airportWrittenFound &&
+                           record.airportIdent == m_airportWrittenIdent &&
+                           record.airportDistance == m_airportWrittenDistance;
+  record.airportLooked = record.airportLooked && !sameAirport;
+  return record;
+}
+
+RecordingRecord LegRecorder::CycleRecord() const {
+  RecordingRecord record = CycleHeader();
   for (const auto& [key, bytes] : m_current) {
     const auto written = m_written.find(key);
     if (written == m_written.end() || written->second != bytes) {
       record.reads.push_back(RecordedRead{static_cast<std::uint16_t>(key >> 9), bytes});
     }
   }
-  // The answer is written only when it changed; the replay keeps the last one.
-  const bool sameAirport = m_airportWrittenAny && record.airportFound == m_airportWrittenFound &&
-                           record.airportIdent == m_airportWrittenIdent &&
-                           record.airportDistance == m_airportWrittenDistance;
-  record.airportLooked = record.airportLooked && !sameAirport;
   return record;
 }
 
@@ -130,7 +124,7 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
   bool fresh = true;
   if (resumed && std::filesystem::exists(m_file, ec)) {
     // Goes on after the last sound record; a record torn by the crash is cut off.
-    const auto content = DecodeRecording(ReadAll(m_file));
+    const auto content = DecodeRecording(ReadWholeFile(m_file));
     if (content) {
       std::filesystem::resize_file(m_file, content->goodLength, ec);
       fresh = static_cast<bool>(ec);
@@ -169,7 +163,7 @@ void LegRecorder::NoteResumed(std::string line) {
 }
 
 void LegRecorder::AfterFullCycle(const Monitor& monitor) {
-  if (!m_out.is_open() && UnderWay(monitor.LegState())) {
+  if (!m_out.is_open() && LegUnderWay(monitor.LegState())) {
     Open(monitor, true);  // a leg taken up after a restart
     if (m_resumed) {
       Append(*m_resumed);
@@ -190,8 +184,9 @@ void LegRecorder::AfterFullCycle(const Monitor& monitor) {
       m_factsPending = false;
     }
   } else {
-    // Waiting: the last cycle is kept, so the recording can begin with it.
-    m_cycle = CycleRecord();
+    // Waiting: the last cycle is kept, so the recording can begin with it (its reads
+    // are all taken at BEGIN, so none are worked out here).
+    m_cycle = CycleHeader();
   }
   m_cycleOpen = false;
 }
@@ -201,7 +196,6 @@ void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
     Close();
     Open(monitor, false);
     RecordingRecord last = m_cycle;  // the Waiting cycle the pilot saw before BEGIN
-    last.reads.clear();
     for (const auto& [key, bytes] : m_current) {
       last.reads.push_back(RecordedRead{static_cast<std::uint16_t>(key >> 9), bytes});
     }

@@ -55,7 +55,8 @@ class LegRecorder final : public LegObserver, public SampleTap {
   void Open(const Monitor& monitor, bool resumed);
   void Close();
   void Append(const RecordingRecord& record);
-  RecordingRecord CycleRecord();
+  RecordingRecord CycleHeader() const;  // this cycle's times, zone and airport answer
+  RecordingRecord CycleRecord() const;  // the header and the reads changed since written
 
   const Monitor& m_monitor;
   const AppFolders& m_folders;

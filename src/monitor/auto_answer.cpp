@@ -1,21 +1,14 @@
 #include "monitor/auto_answer.h"
 
 #include "util/paths.h"
+#include "util/text.h"
 
 namespace quilvane {
 namespace {
 
 // Message texts may run over several lines; the log keeps each entry on one.
 std::string OneLine(const std::string& text) {
-  std::string line;
-  line.reserve(text.size());
-  for (char c : text) {
-    if (c == '\r') {
-      continue;
-    }
-    line += c == '\n' ? ' ' : c;
-  }
-  return line;
+  return ReplaceAll(ReplaceAll(text, "\r", ""), "\n", " ");
 }
 
 }  // namespace

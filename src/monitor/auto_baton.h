@@ -9,10 +9,6 @@
 
 namespace quilvane {
 
-// The captions of the leg button that an unattended run presses.
-inline constexpr const char* kBeginCaption = "I have the baton, BEGIN";
-inline constexpr const char* kEndCaption = "Baton is free, END";
-
 // The unattended pilot's hand on the leg button. It takes the baton as soon as
 // "I have the baton, BEGIN" is offered, and hands it on with "Baton is free, END"
 // once the leg has really flown: a stop at the runway's holding point also reads as

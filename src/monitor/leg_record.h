@@ -16,6 +16,11 @@ enum LegStateValue : std::int16_t {
   Dropped = 4,  // baton handed on, report written
 };
 
+// Whether a leg is under way (the pilot holds the baton): Ready, EnRoute or Landed.
+inline bool LegUnderWay(std::int16_t state) {
+  return state == Ready || state == EnRoute || state == Landed;
+}
+
 // The one record of the current (or last) leg: take-off (TO_), landing (LD_),
 // en-route (ER_) and summary (SU_) values that the logs, the flight log, the
 // summary image and the Validation-ID read.

@@ -14,7 +14,7 @@ MainView::MainView() {
   fraGround.caption = "On-Ground state";
   fraEnroute.caption = "En-Route state";
   fraLocation.caption = "Location + Statistics";
-  cmdStart.caption = "I have the baton, BEGIN";
+  cmdStart.caption = kBeginCaption;
   cmdAbort.caption = "Abort";
   cmdConnect.caption = "Connect";
   cmdSet[0].caption = "sync time";

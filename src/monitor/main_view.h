@@ -38,6 +38,11 @@ inline constexpr std::size_t kGroundLampCount = 8;
 inline constexpr std::size_t kEnrouteLampCount = 9;
 inline constexpr std::size_t kStatusRowCount = 7;
 
+// The captions of the leg button that take and hand on the baton (an unattended run
+// presses the button by them).
+inline constexpr const char* kBeginCaption = "I have the baton, BEGIN";
+inline constexpr const char* kEndCaption = "Baton is free, END";
+
 // The lamps as both front ends lay them out, left to right and top to bottom, four to a row.
 inline constexpr std::array<int, kGroundLampCount> kGroundLampOrder = {7, 6, 5, 4, 3, 2, 1, 0};
 inline constexpr std::array<int, 8> kEnrouteLampOrder = {6, 5, 4, 3, 2, 1, 0, 8};

@@ -245,7 +245,7 @@ void Monitor::StepWaiting(bool entry) {
   if (m_sample.OnGroundReady) {
     m_view.cmdStart.enabled = true;
     m_toAircraftId = m_sample.AircraftCounter;
-    m_view.cmdStart.caption = "I have the baton, BEGIN";
+    m_view.cmdStart.caption = kBeginCaption;
   } else {
     m_view.cmdStart.enabled = false;
     m_view.cmdStart.caption = "Waiting for on-ground ...";
@@ -368,7 +368,7 @@ void Monitor::StepLanded(bool entry) {
     if (m_sample.OnGroundReady) {
       m_view.cmdStart.enabled = true;
     }
-    m_view.cmdStart.caption = "Baton is free, END";
+    m_view.cmdStart.caption = kEndCaption;
     m_view.cmdAbort.visible = false;
   }
   if (m_sample.EnRouteOk && !m_sample.OnGroundReady) {

@@ -7,6 +7,7 @@
 #include "records/flight_log.h"
 #include "util/code_page.h"
 #include "util/paths.h"
+#include "util/text.h"
 
 namespace quilvane {
 
@@ -15,17 +16,6 @@ namespace {
 constexpr std::string_view kIdLabel = "Validation-ID:";
 constexpr std::string_view kRevisionOpen = "(Rev. ";
 constexpr std::string_view kSections[] = {"Takeoff:", "Enroute:", "Landing:", "Errors:", "Summary:"};
-
-// Blanks that a copy or an editor may add around a value; the confirmation
-// window trims its inputs the same way.
-std::string_view TrimSpaces(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
 
 // The lines of a text ended by CR LF, LF or a lone CR.
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -48,15 +38,15 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 // The value after a label, when the line (after its indent) begins with it.
 std::optional<std::string_view> ValueAfter(std::string_view line, std::string_view label) {
-  const std::string_view text = TrimSpaces(line);
+  const std::string_view text = TrimBlanks(line);
   if (text.substr(0, label.size()) != label) {
     return std::nullopt;
   }
-  return TrimSpaces(text.substr(label.size()));
+  return TrimBlanks(text.substr(label.size()));
 }
 
 bool IsSectionHeading(std::string_view line) {
-  const std::string_view text = TrimSpaces(line);
+  const std::string_view text = TrimBlanks(line);
   for (const std::string_view section : kSections) {
     if (text == section) {
       return true;
@@ -96,7 +86,7 @@ FlightLogCheck CheckOneLog(const std::vector<std::string_view>& lines) {
   std::string_view section;
   for (const std::string_view line : lines) {
     if (IsSectionHeading(line)) {
-      section = TrimSpaces(line);
+      section = TrimBlanks(line);
       continue;
     }
     if (section == "Errors:") {
@@ -193,7 +183,7 @@ std::string FlightLogTextFromBytes(std::string_view fileBytes) {
 std::vector<FlightLogCheck> CheckFlightLogBytes(std::string_view fileBytes) {
   const std::string text = FlightLogTextFromBytes(fileBytes);
   const std::vector<std::string_view> lines = SplitLines(text);
-  const std::string_view heading = TrimSpaces(kFlightLogHeading);
+  const std::string_view heading = TrimBlanks(kFlightLogHeading);
 
   // Each heading begins a log; lines before the first heading belong to the first.
   std::vector<std::vector<std::string_view>> logs(1);

@@ -143,10 +143,6 @@ class OpPainter {
 
 }  // namespace
 
-int QtJpegQuality(int jpegQuality) {
-  return JpegQualityPercent(jpegQuality);
-}
-
 bool QtSummaryRenderer::IsDecodableImage(const std::filesystem::path& file) {
   return !ReadImage(file).isNull();
 }
@@ -168,7 +164,7 @@ bool QtSummaryRenderer::RenderToJpeg(const SummaryDrawing& drawing, const std::f
                                      int jpegQuality) {
   const QImage rgb = Render(drawing).convertToFormat(QImage::Format_RGB888);
   QImageWriter writer(ToQString(target), "jpeg");
-  writer.setQuality(QtJpegQuality(jpegQuality));
+  writer.setQuality(JpegQualityPercent(jpegQuality));
   return writer.write(rgb);
 }
 

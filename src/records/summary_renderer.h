@@ -8,11 +8,6 @@
 
 namespace quilvane {
 
-// Qt's JPEG quality (0..100) for the JpegQuality setting (2 = best ... 255 = worst): linear,
-// 2 gives 100, 255 gives 1, the default 20 gives 93; values outside 2..255 are taken as the
-// nearest end.
-int QtJpegQuality(int jpegQuality);
-
 // Paints summary drawings with QPainter and saves them with Qt's JPEG writer. Needs a
 // QGuiApplication (fonts). "Arial" resolves to Liberation Sans on Linux through fontconfig.
 class QtSummaryRenderer final : public ImageRenderer {

@@ -1,7 +1,10 @@
 #include "records/validate_test_model.h"
 
 #include <cmath>
+#include <tuple>
+#include <type_traits>
 
+#include "records/flight_log_check.h"
 #include "util/parse_number.h"
 #include "util/text.h"
 
@@ -43,11 +46,10 @@ bool ValidateTestModel::Matches() {
     m_validate.emplace();
   }
   clsValidate& v = *m_validate;
-  std::string* const properties[kValidateValueCount] = {&v.TO_SysTime,  &v.TO_Location, &v.LD_SysTime,
-                                                        &v.LD_Location, &v.ER_MaxGS,    &v.ER_Aircraft,
-                                                        &v.ER_MaxAlt,   &v.SU_Distance, &v.SU_Valid};
+  // The fields stand in the order of the checked values (clsValidate's properties).
+  static_assert(kValidateValueCount == std::tuple_size_v<std::decay_t<decltype(CheckedValues())>>);
   for (std::size_t i = 0; i < kValidateValueCount; ++i) {
-    *properties[i] = std::string(TrimBlanks(m_texts[i]));
+    v.*CheckedValues()[i].member = std::string(TrimBlanks(m_texts[i]));
   }
   // Revisions other than 1 compute an empty ID, which an empty field would "match": the
   // window must not tell an organiser that nothing at all is a valid ID.

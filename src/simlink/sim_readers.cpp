@@ -21,7 +21,6 @@ constexpr std::uint32_t kOffsetGroundSpeed = 0x02B4;
 constexpr std::uint32_t kOffsetOnGround = 0x0366;
 constexpr std::uint32_t kOffsetOverspeed = 0x036D;
 constexpr std::uint32_t kOffsetSlew = 0x05DC;
-constexpr std::uint32_t kOffsetCrashed = 0x0840;
 constexpr std::uint32_t kOffsetSimRate = 0x0C1A;
 constexpr std::uint32_t kOffsetTotalWeight = 0x30C0;
 constexpr std::uint32_t kOffsetAircraftCounter = 0x32FC;

@@ -97,12 +97,12 @@ class SummaryRendererTest : public ::testing::Test {
   QByteArray m_format;
 };
 
-TEST(QtJpegQuality, MapsTheSettingOntoQtsScale) {
-  EXPECT_EQ(QtJpegQuality(2), 100);
-  EXPECT_EQ(QtJpegQuality(20), 93);
-  EXPECT_EQ(QtJpegQuality(255), 1);
-  EXPECT_EQ(QtJpegQuality(0), 100);
-  EXPECT_EQ(QtJpegQuality(1000), 1);
+TEST(JpegQualityPercent, MapsTheSettingOntoTheEncodersScale) {
+  EXPECT_EQ(JpegQualityPercent(2), 100);
+  EXPECT_EQ(JpegQualityPercent(20), 93);
+  EXPECT_EQ(JpegQualityPercent(255), 1);
+  EXPECT_EQ(JpegQualityPercent(0), 100);
+  EXPECT_EQ(JpegQualityPercent(1000), 1);
 }
 
 TEST_F(SummaryRendererTest, OfflineLegGivesAJpegWithFrameTextsAndADrawnMapOfLandAndSea) {
