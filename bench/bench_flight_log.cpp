@@ -89,20 +89,22 @@ class BenchLeg {
   std::filesystem::path m_errorLog;
 };
 
-// Writes the whole log (53 lines, each opened, appended and closed) into a new file.
+// Writes the whole log into a new file: under a temporary name, flushed to the disk,
+// then renamed.
 void BM_WriteFlightLog(benchmark::State& state) {
   BenchLeg bench;
   const FlightLogContext context = bench.Context();
   std::filesystem::path file;
   for (auto _ : state) {
-    file = WriteFlightLog(bench.leg, context);
+    const ReportFile written = WriteFlightLog(bench.leg, context);
+    file = written.path;
     state.PauseTiming();
     // Each leg writes a fresh file; an existing one would be appended to.
     const std::string bytes = ReadWholeFile(file);
     const auto checks = CheckFlightLogBytes(bytes);
     std::filesystem::remove(file);
     state.ResumeTiming();
-    if (checks.size() != 1 || checks[0].verdict != FlightLogVerdict::Match ||
+    if (!written.written || checks.size() != 1 || checks[0].verdict != FlightLogVerdict::Match ||
         bytes.find("[RATE=2]") == std::string::npos) {
       state.SkipWithError("the written flight log is not a whole, matching log with its errors");
       break;
@@ -124,7 +126,7 @@ BENCHMARK(BM_FlightLogLines)->Unit(benchmark::kMicrosecond);
 // The organisers' check of one posted log that matches.
 void BM_VerifyFlightLog(benchmark::State& state) {
   BenchLeg bench;
-  const std::filesystem::path file = WriteFlightLog(bench.leg, bench.Context());
+  const std::filesystem::path file = WriteFlightLog(bench.leg, bench.Context()).path;
   const std::string bytes = ReadWholeFile(file);
   for (auto _ : state) {
     const auto checks = CheckFlightLogBytes(bytes);

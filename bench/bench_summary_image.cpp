@@ -62,7 +62,7 @@ void RunBuild(benchmark::State& state, bool serviceAnswers, const LegRecord& leg
   options.versionText = "v.0.001 R0";
 
   for (auto _ : state) {
-    const std::filesystem::path image = builder.BuildSummaryImage(leg, options);
+    const std::filesystem::path image = builder.BuildSummaryImage(leg, options).path;
     benchmark::DoNotOptimize(image);
   }
   // Prove the path the name promises: the drawn map, or the downloaded one, and a JPEG made.

@@ -69,8 +69,8 @@ class CountingLog final : public EventLog {
 
 class NoReports final : public LegReporter, public WarningPresenter, public PositionReporter {
  public:
-  std::filesystem::path BuildSummaryImage(const LegRecord&) override { return {}; }
-  std::filesystem::path WriteFlightLog(const LegRecord&) override { return {}; }
+  ReportFile BuildSummaryImage(const FinishedLeg&) override { return {{}, true, {}}; }
+  ReportFile WriteFlightLog(const FinishedLeg&) override { return {{}, true, {}}; }
   void ShowWarning(int) override {}
   void SendPosition(const SimSample&) override {}
 };

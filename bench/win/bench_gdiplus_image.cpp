@@ -137,14 +137,14 @@ bool RunCase(const char* name, bool serviceAnswers, const LegRecord& leg, Gdiplu
   options.versionText = "v.0.001 R0";
 
   std::filesystem::path image;
-  for (int i = 0; i < kWarmUps; ++i) image = builder.BuildSummaryImage(leg, options);
+  for (int i = 0; i < kWarmUps; ++i) image = builder.BuildSummaryImage(leg, options).path;
   std::vector<double> wallMs;
   std::vector<double> renderMs;
   const double cpuBefore = ProcessCpuMs();
   bool allSaved = true;
   for (int i = 0; i < repetitions; ++i) {
     const auto started = std::chrono::steady_clock::now();
-    image = builder.BuildSummaryImage(leg, options);
+    image = builder.BuildSummaryImage(leg, options).path;
     wallMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     allSaved = allSaved && renderer.lastSaved;
     renderMs.push_back(renderer.lastMs);

@@ -100,7 +100,7 @@ void frmMain::FollowTimer(const MainView& view) {
 
 void frmMain::AfterPaint() {
   if (m_autoBaton && !m_pressQueued && !m_monitor.CycleBusy() &&
-      m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.Sample())) {
+      m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.LegAirborne())) {
     // Pressed from the event loop, as a click would be, not from inside a cycle: the
     // event pump of the reduce/expand step runs inside one, and a click taken there
     // shows only once the cycle ends (the paint after it asks again).

@@ -28,7 +28,7 @@ Session::Session(SessionConfig config, SessionPorts ports)
                                [this] { return m_simConfig.SimConfigError(); }}),
       m_unattendedWarnings(m_logs),
       m_reportWriter(ReportWriterContext{m_ports.http, m_ports.renderer, m_logs, m_folders, *m_ports.clock,
-                                         m_config.locale, m_client, [this] { return int{m_settings.JpegQuality}; }}),
+                                         m_config.locale, [this] { return int{m_settings.JpegQuality}; }}),
       m_reportWatch(m_reporterSlot),
       m_tracker(m_settings, *m_ports.clock, m_ports.http),
       m_clockSync(m_client, m_reader),

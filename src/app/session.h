@@ -159,8 +159,8 @@ class Session {
   // Forwards to the reporter in use now.
   class ReporterSlot final : public LegReporter {
    public:
-    std::filesystem::path BuildSummaryImage(const LegRecord& leg) override { return target->BuildSummaryImage(leg); }
-    std::filesystem::path WriteFlightLog(const LegRecord& leg) override { return target->WriteFlightLog(leg); }
+    ReportFile BuildSummaryImage(const FinishedLeg& leg) override { return target->BuildSummaryImage(leg); }
+    ReportFile WriteFlightLog(const FinishedLeg& leg) override { return target->WriteFlightLog(leg); }
     LegReporter* target = nullptr;
   };
   // Keeping on top before a window is attached: nothing to keep.

@@ -21,7 +21,9 @@ LegContinuity::LegContinuity(Monitor& monitor, SimReader& reader, const FsuipcCl
       m_client(client),
       m_ui(ui, log, answer),
       m_journal(folders.DataFolder() / LegJournal::kFileName, clock, log, m_ui, locale),
-      m_recorder(monitor, folders, clock, client, locale, VersionText(false, locale)) {
+      m_recorder(monitor, folders, clock, client, locale, VersionText(false, locale), [this](const std::string& text) {
+        m_ui.ShowMessage(text, kApplicationTitle, MessageIcon::Critical);
+      }) {
   m_recorder.WrapHooks(reader.Hooks());
   reader.SetTap(&m_recorder);
   monitor.AddLegObserver(&m_journal);
@@ -37,11 +39,14 @@ bool LegContinuity::OfferResume() {
   if (m_client.IsOpen()) {
     loaded = LoadedAircraft{m_reader.ReadAircraftTitle(), m_reader.ReadAircraftCounter()};
   }
-  if (!m_journal.OfferResume(m_monitor, loaded)) {
-    return false;
+  const bool resumed = m_journal.OfferResume(m_monitor, loaded);
+  if (resumed) {
+    m_recorder.NoteResumed(m_journal.ResumeLine());
   }
-  m_recorder.NoteResumed(m_journal.ResumeLine());
-  return true;
+  // A leg that ended while its reports were being written (the program was killed,
+  // the disk was full) gets them now.
+  m_journal.FinishLeftReport(m_monitor);
+  return resumed;
 }
 
 }  // namespace quilvane

@@ -30,7 +30,8 @@ class LegContinuity {
   LegContinuity& operator=(const LegContinuity&) = delete;
 
   // Once, after the link was opened and before the first cycle: offers an
-  // unfinished leg from the journal. True when it was resumed.
+  // unfinished leg from the journal, then writes the reports of a finished leg the
+  // journal kept. True when a leg was resumed.
   bool OfferResume();
 
   // The journal and the recorder.

@@ -5,8 +5,11 @@
 #include <fstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "util/atomic_file.h"
 #include "util/date_time.h"
+#include "util/paths.h"
 
 namespace quilvane {
 namespace {
@@ -42,59 +45,102 @@ LegJournal::LegJournal(std::filesystem::path file, const Clock& clock, EventLog&
                        const FormatLocale& locale)
     : m_file(std::move(file)), m_clock(clock), m_log(log), m_ui(ui), m_locale(locale) {}
 
+namespace {
+
+// A leg under way is written again at least this often (days), so that its last
+// sample, and the moment monitoring stopped, are never older than that.
+constexpr double kRefreshDays = 30.0 / 86400.0;
+
+bool SameLeg(const FinishedLeg& a, const FinishedLeg& b) {
+  return a.leg.BatonGotUtc == b.leg.BatonGotUtc;
+}
+
+// Whether `monitor` is reporting the very leg its state still shows (a crash inside a
+// cycle: the cycle moves to Waiting only at its end). That leg is over.
+bool EndingLiveLeg(const Monitor& monitor) {
+  const FinishedLeg* reporting = monitor.ReportInProgress();
+  return reporting != nullptr && LegUnderWay(monitor.LegState()) &&
+         reporting->leg.BatonGotUtc == monitor.Leg().BatonGotUtc;
+}
+
+}  // namespace
+
 void LegJournal::AfterFullCycle(const Monitor& monitor) {
-  if (!LegUnderWay(monitor.LegState())) {
-    // Between legs: once removed, the file is not looked for again every cycle.
-    if (m_mayExist) {
+  if (!LegUnderWay(monitor.LegState()) || EndingLiveLeg(monitor)) {
+    // Between legs: once removed, the file is not looked for again every cycle. A
+    // finished leg waiting for its reports keeps it.
+    if (m_pending.empty() && m_mayExist) {
       Remove();
     }
     return;
   }
-  MonitorResumeState state = monitor.SaveResumeState();
-  if (m_written && *m_written == state) {
+  const MonitorResumeState state = monitor.SaveResumeState();
+  const bool stale = m_clock.LocalNow() - m_writtenAt > kRefreshDays;
+  if (m_written && *m_written == state && !stale) {
     return;
   }
+  // A new state, a counted error or an opened one must survive a power cut; the sums
+  // of the cycles between may be lost.
+  const bool durable = !m_written || m_written->legState != state.legState ||
+                       m_written->leg.ER_ErrorCount != state.leg.ER_ErrorCount ||
+                       m_written->conditions != state.conditions;
+  WriteState(monitor, durable);
+}
+
+void LegJournal::OnLegEvent(const Monitor& monitor, LegEvent event) {
+  const FinishedLeg* reporting = monitor.ReportInProgress();
+  if (reporting == nullptr) {
+    return;
+  }
+  const auto same = [reporting](const FinishedLeg& leg) { return SameLeg(leg, *reporting); };
+  if (event == LegEvent::Reporting) {
+    if (std::none_of(m_pending.begin(), m_pending.end(), same)) {
+      m_pending.push_back(*reporting);
+    }
+    WriteState(monitor, true);
+  } else if (event == LegEvent::Reported) {
+    std::erase_if(m_pending, same);
+    if (m_pending.empty() && (!LegUnderWay(monitor.LegState()) || EndingLiveLeg(monitor))) {
+      Remove();
+    } else {
+      WriteState(monitor, true);
+    }
+  }
+}
+
+void LegJournal::WriteState(const Monitor& monitor, bool durable) {
   LegJournalContent content;
-  content.state = std::move(state);
+  content.state = monitor.SaveResumeState();
+  if (EndingLiveLeg(monitor)) {
+    content.state.legState = Waiting;  // never offered again: it is being reported
+  }
   content.writtenAt = m_clock.LocalNow();
   content.aircraftTitle = monitor.Sample().AircraftTitle;
   content.aircraftCounter = monitor.Sample().AircraftCounter;
+  content.pendingReports = m_pending;
   m_mayExist = true;
-  if (Write(content)) {
+  if (Write(content, durable)) {
     m_written = std::move(content.state);
+    m_writtenAt = content.writtenAt;
   }
 }
 
-void LegJournal::OnLegEvent(const Monitor& /*monitor*/, LegEvent event) {
-  if (event == LegEvent::Reporting) {
-    Remove();
-  }
-}
-
-bool LegJournal::Write(const LegJournalContent& content) {
+bool LegJournal::Write(const LegJournalContent& content, bool durable) {
   std::error_code ec;
   std::filesystem::create_directories(m_file.parent_path(), ec);
-  std::filesystem::path temporary = m_file;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << EncodeLegJournal(content);
-    out.flush();
-    if (!out) {
-      return false;
-    }
+  std::string problem;
+  const bool written = WriteFileAtomically(m_file, EncodeLegJournal(content), problem, durable);
+  if (!written && !m_writeFailed) {
+    // Once, not every second; the journal before stays as it was.
+    m_log.WriteSystemLog("Leg journal not written: " + Utf8FromPath(m_file) + ": " + problem);
   }
-  std::filesystem::rename(temporary, m_file, ec);
-  if (ec) {
-    // Where a rename cannot replace a file, the old journal goes first.
-    std::filesystem::remove(m_file, ec);
-    std::filesystem::rename(temporary, m_file, ec);
-  }
-  return !ec;
+  m_writeFailed = !written;
+  return written;
 }
 
 void LegJournal::Remove() {
   m_written.reset();
+  m_writtenAt = 0;
   m_mayExist = false;
   std::error_code ec;
   std::filesystem::remove(m_file, ec);
@@ -143,12 +189,17 @@ bool LegJournal::OfferResume(Monitor& monitor, const std::optional<LoadedAircraf
     std::filesystem::rename(m_file, AsideName("unreadable-"), ec);
     return false;
   }
+  m_leftReports = content->pendingReports;
+  if (!LegUnderWay(content->state.legState)) {
+    return false;  // only reports to finish
+  }
   if (!m_ui.AskYesNo(ResumeQuestion(*content, loaded), kApplicationTitle, MessageIcon::Question, DefaultButton::Yes)) {
     std::filesystem::rename(m_file, AsideName(""), ec);
     return false;
   }
   monitor.RestoreResumeState(content->state);
   m_written = content->state;
+  m_writtenAt = content->writtenAt;
   const double gap = std::max(0.0, m_clock.LocalNow() - content->writtenAt);
   std::string line = "Leg resumed after " + FormatDateTime(gap, "HH:mm:ss", m_locale) + " without monitoring";
   const std::string mismatch = AircraftMismatchText(*content, loaded);
@@ -159,6 +210,21 @@ bool LegJournal::OfferResume(Monitor& monitor, const std::optional<LoadedAircraf
   // to judge; it counts as no error.
   m_log.WriteErrorLog(line);
   m_resumeLine = line;
+  return true;
+}
+
+bool LegJournal::FinishLeftReport(Monitor& monitor) {
+  if (m_leftReports.empty()) {
+    return false;
+  }
+  std::vector<FinishedLeg> left = std::move(m_leftReports);
+  m_leftReports.clear();
+  for (FinishedLeg& leg : left) {
+    m_log.WriteSystemLog("Writing the report of the leg started " +
+                         FormatDateTime(leg.leg.BatonGotUtc, "dd/MM/yyyy HH:mm:ss", m_locale) +
+                         " UTC, left unfinished when Quilvane stopped");
+    monitor.ReportFinishedLeg(std::move(leg));
+  }
   return true;
 }
 

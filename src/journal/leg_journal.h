@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "journal/leg_journal_format.h"
 #include "monitor/event_log.h"
@@ -24,8 +25,10 @@ struct LoadedAircraft {
 // Keeps DATA/leg-journal: while a leg is in Ready, EnRoute or Landed, the
 // monitor's state is written after every full cycle that changed it (to a
 // temporary file that then replaces the journal, so a crash leaves the old or
-// the new journal, never half of one); when the leg ends the journal goes. At
-// start-up it offers an unfinished leg to the pilot.
+// the new journal, never half of one). When a leg ends, the journal holds the
+// finished leg until both of its reports are complete on disk, and only then
+// goes. At start-up it writes the reports of a finished leg left behind and
+// offers an unfinished leg to the pilot.
 class LegJournal final : public LegObserver {
  public:
   // The journal's file name inside DATA.
@@ -36,17 +39,24 @@ class LegJournal final : public LegObserver {
   LegJournal(std::filesystem::path file, const Clock& clock, EventLog& log, UserInterface& ui,
              const FormatLocale& locale);
 
-  // Writes the leg's state when it changed, or removes the journal when no leg is under way.
+  // Writes the leg's state when it changed, or removes the journal when no leg is
+  // under way and no finished leg waits for its reports.
   void AfterFullCycle(const Monitor& monitor) override;
 
-  // Removes the journal when the leg's reports are written.
+  // Keeps a finished leg from the moment its reports start until both are written.
   void OnLegEvent(const Monitor& monitor, LegEvent event) override;
 
   // At start-up, before the first cycle: when the journal holds an unfinished
   // leg, asks the pilot whether to resume it. Yes gives the leg back to `monitor`
   // and logs the gap; No moves the journal aside under a time-stamped name.
   // `loaded` (when known) is compared with the journal's aircraft. True when resumed.
+  // A finished leg in the journal is kept for FinishLeftReport.
   bool OfferResume(Monitor& monitor, const std::optional<LoadedAircraft>& loaded);
+
+  // After OfferResume: writes the reports of the finished legs that the journal held
+  // (the program stopped before they were complete). No question: they were flown.
+  // True when there was one.
+  bool FinishLeftReport(Monitor& monitor);
 
   // The unfinished leg in the journal, if it holds one that can be taken up.
   std::optional<LegJournalContent> ReadJournal() const;
@@ -61,7 +71,8 @@ class LegJournal final : public LegObserver {
   const std::filesystem::path& File() const { return m_file; }
 
  private:
-  bool Write(const LegJournalContent& content);
+  void WriteState(const Monitor& monitor, bool durable);
+  bool Write(const LegJournalContent& content, bool durable);
   void Remove();
   std::filesystem::path AsideName(const std::string& what) const;
 
@@ -71,7 +82,11 @@ class LegJournal final : public LegObserver {
   UserInterface& m_ui;
   const FormatLocale& m_locale;
   std::optional<MonitorResumeState> m_written;  // what the journal holds now
+  DayCount m_writtenAt = 0;                     // when it was written
+  std::vector<FinishedLeg> m_pending;           // finished legs whose reports are not all on disk
+  std::vector<FinishedLeg> m_leftReports;       // such legs found at start-up
   bool m_mayExist = true;                       // a journal file may be on disk (not removed since it was last written)
+  bool m_writeFailed = false;                   // the last write failed (logged once)
   std::string m_resumeLine;
 };
 

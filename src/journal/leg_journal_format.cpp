@@ -16,6 +16,10 @@ constexpr std::size_t kMaxJournalBytes = 64 * 1024;
 // The error counter's table never has more rows than this.
 constexpr std::size_t kMaxConditions = 32;
 
+// Legs waiting for their reports: one per failed report, and a full disk is noticed
+// long before this many legs are flown.
+constexpr std::size_t kMaxPendingReports = 16;
+
 std::string Escape(std::string_view text) {
   std::string out;
   for (const char ch : text) {
@@ -116,11 +120,52 @@ class Reader {
   bool m_ok = true;
 };
 
-// Every value of the journal but the table's rows, in the order they are written.
+// The leg record's values, each key after `prefix`.
+template <typename Visitor, typename Leg>
+void VisitLeg(Visitor& v, const std::string& prefix, Leg& leg) {
+  v(prefix + "BatonGotUtc", leg.BatonGotUtc);
+  v(prefix + "BatonDroppedUtc", leg.BatonDroppedUtc);
+  v(prefix + "TO_FsTime", leg.TO_FsTime);
+  v(prefix + "TO_SysTime", leg.TO_SysTime);
+  v(prefix + "TO_Lat", leg.TO_Lat);
+  v(prefix + "TO_Lon", leg.TO_Lon);
+  v(prefix + "TO_Airport", leg.TO_Airport);
+  v(prefix + "TO_AirportDist", leg.TO_AirportDist);
+  v(prefix + "TO_Valid", leg.TO_Valid);
+  v(prefix + "TO_GrossWeight", leg.TO_GrossWeight);
+  v(prefix + "LD_FsTime", leg.LD_FsTime);
+  v(prefix + "LD_SysTime", leg.LD_SysTime);
+  v(prefix + "LD_Lat", leg.LD_Lat);
+  v(prefix + "LD_Lon", leg.LD_Lon);
+  v(prefix + "LD_Airport", leg.LD_Airport);
+  v(prefix + "LD_AirportDist", leg.LD_AirportDist);
+  v(prefix + "LD_Valid", leg.LD_Valid);
+  v(prefix + "LD_Crashed", leg.LD_Crashed);
+  v(prefix + "LD_GrossWeight", leg.LD_GrossWeight);
+  v(prefix + "ER_Aircraft", leg.ER_Aircraft);
+  v(prefix + "ER_AircraftType", leg.ER_AircraftType);
+  v(prefix + "ER_Vne", leg.ER_Vne);
+  v(prefix + "ER_Vcruise", leg.ER_Vcruise);
+  v(prefix + "ER_SumIAS", leg.ER_SumIAS);
+  v(prefix + "ER_Samples", leg.ER_Samples);
+  v(prefix + "ER_SumWind", leg.ER_SumWind);
+  v(prefix + "ER_CrashTolerance", leg.ER_CrashTolerance);
+  v(prefix + "ER_MaxGS", leg.ER_MaxGS);
+  v(prefix + "ER_MaxIAS", leg.ER_MaxIAS);
+  v(prefix + "ER_MaxAlt", leg.ER_MaxAlt);
+  v(prefix + "SU_Distance", leg.SU_Distance);
+  v(prefix + "ER_ErrorCount", leg.ER_ErrorCount);
+  v(prefix + "ER_OverspeedSecs", leg.ER_OverspeedSecs);
+  v(prefix + "SU_Valid", leg.SU_Valid);
+  v(prefix + "ER_Aborted", leg.ER_Aborted);
+  v(prefix + "SU_ImagePath", leg.SU_ImagePath);
+}
+
+// Every value of the journal but the table's rows and what version 1 did not have,
+// in the order they are written.
 template <typename Visitor, typename Content>
 void VisitValues(Visitor& v, Content& c) {
   auto& s = c.state;
-  auto& leg = s.leg;
   v("writtenAt", c.writtenAt);
   v("aircraftTitle", c.aircraftTitle);
   v("aircraftCounter", c.aircraftCounter);
@@ -132,42 +177,30 @@ void VisitValues(Visitor& v, Content& c) {
   v("maxAltitude", s.maxAltitude);
   v("toAircraftId", s.toAircraftId);
   v("keyLocked", s.keyLocked);
-  v("BatonGotUtc", leg.BatonGotUtc);
-  v("BatonDroppedUtc", leg.BatonDroppedUtc);
-  v("TO_FsTime", leg.TO_FsTime);
-  v("TO_SysTime", leg.TO_SysTime);
-  v("TO_Lat", leg.TO_Lat);
-  v("TO_Lon", leg.TO_Lon);
-  v("TO_Airport", leg.TO_Airport);
-  v("TO_AirportDist", leg.TO_AirportDist);
-  v("TO_Valid", leg.TO_Valid);
-  v("TO_GrossWeight", leg.TO_GrossWeight);
-  v("LD_FsTime", leg.LD_FsTime);
-  v("LD_SysTime", leg.LD_SysTime);
-  v("LD_Lat", leg.LD_Lat);
-  v("LD_Lon", leg.LD_Lon);
-  v("LD_Airport", leg.LD_Airport);
-  v("LD_AirportDist", leg.LD_AirportDist);
-  v("LD_Valid", leg.LD_Valid);
-  v("LD_Crashed", leg.LD_Crashed);
-  v("LD_GrossWeight", leg.LD_GrossWeight);
-  v("ER_Aircraft", leg.ER_Aircraft);
-  v("ER_AircraftType", leg.ER_AircraftType);
-  v("ER_Vne", leg.ER_Vne);
-  v("ER_Vcruise", leg.ER_Vcruise);
-  v("ER_SumIAS", leg.ER_SumIAS);
-  v("ER_Samples", leg.ER_Samples);
-  v("ER_SumWind", leg.ER_SumWind);
-  v("ER_CrashTolerance", leg.ER_CrashTolerance);
-  v("ER_MaxGS", leg.ER_MaxGS);
-  v("ER_MaxIAS", leg.ER_MaxIAS);
-  v("ER_MaxAlt", leg.ER_MaxAlt);
-  v("SU_Distance", leg.SU_Distance);
-  v("ER_ErrorCount", leg.ER_ErrorCount);
-  v("ER_OverspeedSecs", leg.ER_OverspeedSecs);
-  v("SU_Valid", leg.SU_Valid);
-  v("ER_Aborted", leg.ER_Aborted);
-  v("SU_ImagePath", leg.SU_ImagePath);
+  VisitLeg(v, "", s.leg);
+}
+
+// The values version 2 added: the last sample, whether the leg flew, and a finished
+// leg waiting for its reports (its keys only when there is one).
+template <typename Visitor, typename Content>
+void VisitVersion2Values(Visitor& v, Content& c) {
+  auto& mark = c.state.lastSample;
+  v("airborne", c.state.airborne);
+  v("last.pcLocalTime", mark.pcLocalTime);
+  v("last.pcUtcTime", mark.pcUtcTime);
+  v("last.simLocalTime", mark.simLocalTime);
+  v("last.latitude", mark.latitude);
+  v("last.longitude", mark.longitude);
+  v("last.altitude", mark.altitude);
+  v("last.totalWeight", mark.totalWeight);
+}
+
+template <typename Visitor, typename Report>
+void VisitReport(Visitor& v, std::size_t index, Report& report) {
+  const std::string prefix = "report." + std::to_string(index) + ".";
+  v(prefix + "simVersionName", report.simVersionName);
+  v(prefix + "fsuipcVersionText", report.fsuipcVersionText);
+  VisitLeg(v, prefix, report.leg);
 }
 
 template <typename Visitor, typename Condition>
@@ -197,6 +230,11 @@ std::string EncodeLegJournal(const LegJournalContent& content) {
   writer.text = std::string(kLegJournalMagic) + "\n";
   writer.text += "version=" + std::to_string(kLegJournalVersion) + "\n";
   VisitValues(writer, content);
+  VisitVersion2Values(writer, content);
+  writer("reports", static_cast<std::int16_t>(content.pendingReports.size()));
+  for (std::size_t i = 0; i < content.pendingReports.size(); ++i) {
+    VisitReport(writer, i, content.pendingReports[i]);
+  }
   const std::int16_t count = static_cast<std::int16_t>(content.state.conditions.size());
   writer("conditions", count);
   for (std::size_t i = 0; i < content.state.conditions.size(); ++i) {
@@ -236,13 +274,25 @@ bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content) {
     }
   }
   const auto version = values.find("version");
-  if (version == values.end() || version->second != std::to_string(kLegJournalVersion)) {
+  if (version == values.end() || (version->second != std::to_string(kLegJournalVersion) && version->second != "1")) {
     return false;
   }
 
   LegJournalContent read;
   Reader reader(values);
   VisitValues(reader, read);
+  if (version->second != "1") {
+    VisitVersion2Values(reader, read);
+    std::int16_t reports = 0;
+    reader("reports", reports);
+    if (!reader.Ok() || reports < 0 || static_cast<std::size_t>(reports) > kMaxPendingReports) {
+      return false;
+    }
+    read.pendingReports.resize(static_cast<std::size_t>(reports));
+    for (std::size_t i = 0; i < read.pendingReports.size(); ++i) {
+      VisitReport(reader, i, read.pendingReports[i]);
+    }
+  }
   std::int16_t count = 0;
   reader("conditions", count);
   if (!reader.Ok() || count < 0 || static_cast<std::size_t>(count) > kMaxConditions) {
@@ -253,8 +303,9 @@ bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content) {
     VisitCondition(reader, i, read.state.conditions[i]);
   }
   const MonitorResumeState& s = read.state;
-  // Only a leg that was under way is worth taking up.
-  if (!reader.Ok() || !LegUnderWay(s.legState) || !IsLegState(s.prevLegState) || !IsLegState(s.nextLegState)) {
+  // Only a leg that was under way, or one that still wants its reports, is worth taking up.
+  if (!reader.Ok() || !(LegUnderWay(s.legState) || !read.pendingReports.empty()) || !IsLegState(s.legState) ||
+      !IsLegState(s.prevLegState) || !IsLegState(s.nextLegState)) {
     return false;
   }
   content = std::move(read);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "monitor/monitor.h"
 #include "util/date_time.h"
@@ -12,10 +13,11 @@ namespace quilvane {
 // What the leg journal holds: the monitor's state of an unfinished leg, when it
 // was written, and which aircraft was flying then.
 struct LegJournalContent {
-  MonitorResumeState state;          // what the monitor needs to go on
-  DayCount writtenAt = 0;            // PC local time of the write
-  std::string aircraftTitle;         // the aircraft loaded at the write
-  std::int16_t aircraftCounter = 0;  // its counter at the write
+  MonitorResumeState state;                 // what the monitor needs to go on
+  DayCount writtenAt = 0;                   // PC local time of the write
+  std::string aircraftTitle;                // the aircraft loaded at the write
+  std::int16_t aircraftCounter = 0;         // its counter at the write
+  std::vector<FinishedLeg> pendingReports;  // finished legs whose reports are not all on disk yet
 
   // Field-by-field equality.
   bool operator==(const LegJournalContent&) const = default;
@@ -24,8 +26,9 @@ struct LegJournalContent {
 // The first line of every journal; a file that does not begin with it is foreign.
 inline constexpr std::string_view kLegJournalMagic = "Quilvane leg journal";
 
-// The journal's format version; a file of another version is never taken up.
-inline constexpr int kLegJournalVersion = 1;
+// The journal's format version. Version 1 (no last sample, no pending report) is
+// still read; a file of any other version is never taken up.
+inline constexpr int kLegJournalVersion = 2;
 
 // The journal's text: a heading line, the version, one "key=value" line per value
 // (numbers in their shortest exact form, texts with \\, \n and \r escaped) and a
@@ -34,7 +37,7 @@ std::string EncodeLegJournal(const LegJournalContent& content);
 
 // Reads a journal's whole bytes. Any bytes give an answer: false (and `content`
 // untouched) for a file that is foreign, of another version, damaged, cut short,
-// or that holds no unfinished leg.
+// or that holds neither an unfinished leg nor a finished one waiting for its reports.
 bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content);
 
 }  // namespace quilvane

@@ -1,11 +1,14 @@
 #include "journal/leg_recorder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
 #include "records/app_folders.h"
 #include "simlink/sim_readers.h"
 #include "util/date_time.h"
+#include "util/paths.h"
 
 namespace quilvane {
 namespace {
@@ -17,13 +20,15 @@ std::uint32_t Key(std::uint32_t offset, std::size_t size) {
 }  // namespace
 
 LegRecorder::LegRecorder(const Monitor& monitor, const AppFolders& folders, const Clock& clock,
-                         const FsuipcClient& client, const FormatLocale& locale, std::string programVersion)
+                         const FsuipcClient& client, const FormatLocale& locale, std::string programVersion,
+                         std::function<void(const std::string&)> problem)
     : m_monitor(monitor),
       m_folders(folders),
       m_clock(clock),
       m_client(client),
       m_locale(locale),
-      m_programVersion(std::move(programVersion)) {}
+      m_programVersion(std::move(programVersion)),
+      m_problem(std::move(problem)) {}
 
 std::filesystem::path LegRecorder::RecordingPath(const AppFolders& folders, DayCount batonGotUtc) {
   // A file name: the fixed pattern, whatever the user's separators are.
@@ -100,8 +105,17 @@ void LegRecorder::Append(const RecordingRecord& record) {
   if (!m_out.is_open()) {
     return;
   }
+  errno = 0;
   m_out << EncodeRecord(record);
   m_out.flush();
+  if (!m_out && !m_failed) {
+    // Once a leg: the leg goes on, and so does the rest of its recording if room comes back.
+    m_failed = true;
+    const std::string reason = errno != 0 ? std::strerror(errno) : "write failed";
+    m_problem("The leg recording could not be written to " + Utf8FromPath(m_file) + ": " + reason +
+              ".\n\nThe leg goes on and its reports are written as usual.");
+  }
+  m_out.clear();
   if (record.kind == RecordKind::Cycle) {
     for (const RecordedRead& read : record.reads) {
       m_written[Key(read.offset, read.bytes.size())] = read.bytes;
@@ -116,7 +130,8 @@ void LegRecorder::Append(const RecordingRecord& record) {
 }
 
 void LegRecorder::Open(const Monitor& monitor, bool resumed) {
-  m_file = RecordingPath(m_folders, monitor.Leg().BatonGotUtc);
+  m_legStart = monitor.Leg().BatonGotUtc;
+  m_file = RecordingPath(m_folders, m_legStart);
   m_written.clear();
   m_airportWrittenAny = false;
   std::error_code ec;
@@ -151,6 +166,7 @@ void LegRecorder::Close() {
     m_out.close();
   }
   m_file.clear();
+  m_failed = false;
 }
 
 void LegRecorder::NoteResumed(std::string line) {
@@ -163,6 +179,9 @@ void LegRecorder::NoteResumed(std::string line) {
 }
 
 void LegRecorder::AfterFullCycle(const Monitor& monitor) {
+  if (!monitor.Sample().ReadOk) {
+    return;  // a cycle that read nothing has nothing to record; the next good one takes its reads
+  }
   if (!m_out.is_open() && LegUnderWay(monitor.LegState())) {
     Open(monitor, true);  // a leg taken up after a restart
     if (m_resumed) {
@@ -192,6 +211,13 @@ void LegRecorder::AfterFullCycle(const Monitor& monitor) {
 }
 
 void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
+  if (event == LegEvent::Reported || event == LegEvent::ReportFailed) {
+    return;  // after the recording was closed
+  }
+  const FinishedLeg* reporting = monitor.ReportInProgress();
+  if (reporting != nullptr && reporting->leg.BatonGotUtc != m_legStart) {
+    return;  // the report of an earlier leg (left over from the last run) is not this leg's moment
+  }
   if (event == LegEvent::Begun) {
     Close();
     Open(monitor, false);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,8 +31,11 @@ class LegRecorder final : public LegObserver, public SampleTap {
  public:
   // Follows `monitor` (for the cycle's start time); the other references name the
   // leg's folder, the link's versions and the separators. All outlive the recorder.
-  LegRecorder(const Monitor& monitor, const AppFolders& folders, const Clock& clock, const FsuipcClient& client,
-              const FormatLocale& locale, std::string programVersion);
+  // `problem` tells the pilot once a leg when the recording cannot be written.
+  LegRecorder(
+      const Monitor& monitor, const AppFolders& folders, const Clock& clock, const FsuipcClient& client,
+      const FormatLocale& locale, std::string programVersion,
+      std::function<void(const std::string&)> problem = [](const std::string&) {});
 
   // Makes the configuration checks and the airport look-up report their answers here.
   void WrapHooks(SampleHooks& hooks);
@@ -64,8 +68,11 @@ class LegRecorder final : public LegObserver, public SampleTap {
   const FsuipcClient& m_client;
   const FormatLocale& m_locale;
   std::string m_programVersion;
+  std::function<void(const std::string&)> m_problem;
   std::filesystem::path m_file;
+  DayCount m_legStart = 0;  // BatonGotUtc of the leg being recorded
   std::ofstream m_out;
+  bool m_failed = false;  // a write of this leg's recording failed (told once)
   bool m_factsPending = false;
   bool m_cycleOpen = false;                  // a sample was read and its record is not written yet
   bool m_quickRead = false;                  // a quick cycle read the crash flag since the last full cycle

@@ -1,5 +1,7 @@
 #include "monitor/auto_answer.h"
 
+#include <iostream>
+
 #include "util/paths.h"
 #include "util/text.h"
 
@@ -13,8 +15,13 @@ std::string OneLine(const std::string& text) {
 
 }  // namespace
 
-void AutoAnswerUserInterface::ShowMessage(const std::string& text, const std::string& /*title*/, MessageIcon /*icon*/) {
+void AutoAnswerUserInterface::ShowMessage(const std::string& text, const std::string& /*title*/, MessageIcon icon) {
   m_log.WriteSystemLog("Unattended: message \"" + OneLine(text) + "\" answered OK");
+  if (icon == MessageIcon::Critical) {
+    // Nobody reads the window, and the log may be what could not be written: the
+    // person who started the run learns it from the terminal.
+    std::cerr << "quilvane: " << text << "\n";
+  }
 }
 
 bool AutoAnswerUserInterface::AskYesNo(const std::string& text, const std::string& /*title*/, MessageIcon /*icon*/,

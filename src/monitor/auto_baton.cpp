@@ -2,26 +2,27 @@
 
 namespace quilvane {
 
-bool AutoBaton::WantsPress(const MainView& view, const SimSample& sample) {
-  const bool offersBegin = view.cmdStart.caption == kBeginCaption;
-  if (offersBegin) {
-    m_airborne = false;
-  } else if (!sample.OnGround && sample.ReadOk) {
-    m_airborne = true;
-  }
+bool AutoBaton::WantsPress(const MainView& view, bool legAirborne) const {
   if (!view.cmdStart.visible || !view.cmdStart.enabled) {
     return false;
   }
-  return offersBegin || (view.cmdStart.caption == kEndCaption && m_airborne);
+  return view.cmdStart.caption == kBeginCaption || (view.cmdStart.caption == kEndCaption && legAirborne);
 }
 
-std::filesystem::path ReportWatch::WriteFlightLog(const LegRecord& leg) {
-  std::filesystem::path path = m_inner.WriteFlightLog(leg);
+ReportFile ReportWatch::BuildSummaryImage(const FinishedLeg& leg) {
+  ReportFile image = m_inner.BuildSummaryImage(leg);
+  m_failed += image.written ? 0 : 1;
+  return image;
+}
+
+ReportFile ReportWatch::WriteFlightLog(const FinishedLeg& leg) {
+  ReportFile flightLog = m_inner.WriteFlightLog(leg);
+  m_failed += flightLog.written ? 0 : 1;
   ++m_reports;
   if (m_onReported) {
     m_onReported();
   }
-  return path;
+  return flightLog;
 }
 
 }  // namespace quilvane

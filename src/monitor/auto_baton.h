@@ -5,7 +5,6 @@
 
 #include "monitor/main_view.h"
 #include "monitor/monitor_ports.h"
-#include "simlink/sim_sample.h"
 
 namespace quilvane {
 
@@ -15,35 +14,38 @@ namespace quilvane {
 // landed (the ground rules hold again), and a person would not end the leg there.
 class AutoBaton {
  public:
-  // Called after every cycle and click with what the window shows and the last
-  // sample; true when the leg button is to be pressed now.
-  bool WantsPress(const MainView& view, const SimSample& sample);
-
- private:
-  bool m_airborne = false;  // the aircraft left the ground since the baton was taken
+  // Called after every cycle and click with what the window shows and whether the
+  // leg has left the ground (Monitor::LegAirborne, kept across a restart); true when
+  // the leg button is to be pressed now.
+  bool WantsPress(const MainView& view, bool legAirborne) const;
 };
 
 // Passes the reports on to the real reporter and says when a leg's reports are
-// written (after the flight log), so that --exit-after-report can end the run.
+// written (after the flight log), so that --exit-after-report can end the run, and
+// whether any of them could not be written (the run's exit status tells).
 class ReportWatch final : public LegReporter {
  public:
   // Forwards to `inner` (outlives this); `onReported` runs after each flight log.
   explicit ReportWatch(LegReporter& inner, std::function<void()> onReported = {})
       : m_inner(inner), m_onReported(std::move(onReported)) {}
 
-  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override { return m_inner.BuildSummaryImage(leg); }
-  std::filesystem::path WriteFlightLog(const LegRecord& leg) override;
+  ReportFile BuildSummaryImage(const FinishedLeg& leg) override;
+  ReportFile WriteFlightLog(const FinishedLeg& leg) override;
 
   // Sets what runs after each flight log.
   void SetOnReported(std::function<void()> onReported) { m_onReported = std::move(onReported); }
 
-  // How many legs were reported in this run.
+  // How many legs were reported in this run (their flight logs tried).
   int ReportsWritten() const { return m_reports; }
+
+  // How many report files of this run could not be written.
+  int ReportsFailed() const { return m_failed; }
 
  private:
   LegReporter& m_inner;
   std::function<void()> m_onReported;
   int m_reports = 0;
+  int m_failed = 0;
 };
 
 }  // namespace quilvane

@@ -67,6 +67,7 @@ bool ConnectionControl::Connect() {
   }
   m_monitor.SetLinkNames(m_client.SimVersionName(), m_client.FsuipcVersionText());
   m_config.SetSimVersionName(m_client.SimVersionName());
+  m_config.ForgetAircraftFile();
   m_log.WriteSystemLog("Connection open to " + m_client.SimVersionName() + " / FSUIPC " + m_client.FsuipcVersionText());
   MainView& view = m_monitor.View();
   view.timerEnabled = true;
@@ -77,6 +78,10 @@ bool ConnectionControl::Connect() {
   view.fraLocation.visible = true;
   view.lblNotConnect.visible = false;
   view.cmdStat.enabled = true;
+  // The connected look above is the one of a program just started; a leg under way
+  // gets its own look back (frames, ABORT, RESET) from the next cycle.
+  m_monitor.RefreshLookOnNextCycle();
+  m_monitor.RereadAircraftReference();
   if (m_client.FsuipcVersionNumber() < kCurrentInterfaceVersion) {
     m_warnings.ShowWarning(1);
   }
@@ -93,6 +98,7 @@ void ConnectionControl::Disconnect() {
   }
   view.cmdConnect.visible = true;
   view.cmdConnect.caption = "Connect";
+  view.cmdConnect.enabled = !m_monitor.Reporting();
   view.fraEnroute.visible = false;
   view.fraGround.visible = false;
   view.fraLocation.visible = false;
@@ -104,6 +110,10 @@ void ConnectionControl::Disconnect() {
 }
 
 void ConnectionControl::cmdConnect_Click() {
+  // While a leg's reports are being written the link stays as it is.
+  if (m_monitor.Reporting()) {
+    return;
+  }
   // A cycle on a link that did not open would only close it a second time.
   if (Connect()) {
     m_monitor.ForceFullCycle();

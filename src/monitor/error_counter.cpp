@@ -77,6 +77,23 @@ void ErrorCounter::CountErrors(const MainView& view, const SimSample& sample, Le
   }
 }
 
+void ErrorCounter::OpenError(int index, DayCount startTime, const SimSample& sample, LegRecord& leg) {
+  if (m_conditions.size() < kWatchedConditions || index < 0 || static_cast<std::size_t>(index) >= kWatchedConditions) {
+    return;
+  }
+  ErrorCondition& condition = m_conditions[static_cast<std::size_t>(index)];
+  if (condition.Active) {
+    return;
+  }
+  // The rate rule's reference stays the rate flown now: the error closes as soon as
+  // its lamp is green, like any other.
+  condition.StartTime = startTime;
+  condition.EndTime = 0;
+  condition.Active = true;
+  WriteErrorEntry(index, kNew, sample, "");
+  AddError(leg);
+}
+
 void ErrorCounter::RaiseError(const std::string& text, const SimSample& sample) {
   WriteErrorEntry(0, kNew, sample, text);
 }

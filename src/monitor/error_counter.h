@@ -43,6 +43,10 @@ class ErrorCounter {
   // The per-cycle scan over the en-route lamps while en route.
   void CountErrors(const MainView& view, const SimSample& sample, LegRecord& leg);
 
+  // Opens the error of condition `index` as begun at `startTime` and counts it, unless
+  // it is open already: for rules broken while nobody watched (a restarted program).
+  void OpenError(int index, DayCount startTime, const SimSample& sample, LegRecord& leg);
+
   // Writes a one-off entry with a free text; counts nothing.
   void RaiseError(const std::string& text, const SimSample& sample);
 

@@ -70,6 +70,11 @@ struct LegRecord {
 // weights and the aircraft data taken at the start are kept.
 void ResetLegRecord(LegRecord& record);
 
+// Whether the leg's take-off was recorded (an abort in Ready ends a leg that never took off).
+inline bool TookOff(const LegRecord& record) {
+  return record.TO_SysTime != 0;
+}
+
 // Adds one to the error total unless that would pass 32767.
 void AddError(LegRecord& record);
 

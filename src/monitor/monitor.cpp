@@ -6,6 +6,7 @@
 
 #include "geo/coordinates.h"
 #include "geo/geodesy.h"
+#include "monitor/guarded.h"
 #include "monitor/status_panel.h"
 #include "util/number_format.h"
 #include "util/parse_number.h"
@@ -13,16 +14,6 @@
 
 namespace quilvane {
 namespace {
-
-// Runs one step of a cycle so that a failure inside it never stops the cycle.
-template <typename Step>
-void Guarded(Step&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-    // The step is lost; the cycle goes on with the next one.
-  }
-}
 
 // Marks a cycle as running for as long as it lives.
 class BusyFlag {
@@ -43,6 +34,13 @@ constexpr double kWindPeriodSeconds = 20.0;
 constexpr double kCurrentInterfaceVersion = 3.45;
 
 }  // namespace
+
+bool MonitorResumeState::operator==(const MonitorResumeState& o) const {
+  return legState == o.legState && prevLegState == o.prevLegState && nextLegState == o.nextLegState && leg == o.leg &&
+         maxGroundSpeed == o.maxGroundSpeed && maxIas == o.maxIas && maxAltitude == o.maxAltitude &&
+         toAircraftId == o.toAircraftId && keyLocked == o.keyLocked && airborne == o.airborne &&
+         conditions == o.conditions;
+}
 
 Monitor::Monitor(MonitorContext context) : m_ctx(context) {
   // The program starts in Waiting without ever entering it, so the window takes the
@@ -78,22 +76,29 @@ MonitorResumeState Monitor::SaveResumeState() const {
   state.maxAltitude = m_maxAltitude;
   state.toAircraftId = m_toAircraftId;
   state.keyLocked = m_keyLocked;
+  state.airborne = m_airborne;
   state.conditions = m_ctx.errors.Conditions();
+  state.lastSample = MarkOf(m_sample);
   return state;
 }
 
 void Monitor::RestoreResumeState(const MonitorResumeState& state) {
   m_legState = state.legState;
   m_nextLegState = state.legState;
-  // A state other than the current one makes the next cycle run the state's entry
-  // step, which gives the window the state's look; entry steps change nothing else.
-  m_prevLegState = state.legState == Waiting ? Dropped : Waiting;
+  m_prevLegState = state.legState;
+  // The next cycle gives the window the state's look; entry steps change nothing else.
+  m_entryPending = true;
+  // Once in the air, what happened while nobody watched is judged by the next good sample.
+  if ((state.legState == EnRoute || state.legState == Landed) && state.lastSample.pcUtcTime != 0) {
+    m_gapStart = state.lastSample;
+  }
   m_leg = state.leg;
   m_maxGroundSpeed = state.maxGroundSpeed;
   m_maxIas = state.maxIas;
   m_maxAltitude = state.maxAltitude;
   m_toAircraftId = state.toAircraftId;
   SetKeyLocked(state.keyLocked);
+  m_airborne = state.airborne;
   m_ctx.errors.RestoreConditions(state.conditions);
   m_ctx.log.SetLegStart(m_leg.BatonGotUtc);
   m_lastSampleTimer = 0;
@@ -131,6 +136,11 @@ void Monitor::Timer1_Timer() {
   bool readFailed = false;
   if (full) {
     FullCycle(timeOfDay, readFailed);
+    // Before anything can hold the cycle up or end it (the event pump, a lost link, a
+    // warning): what the cycle counted is kept even if the program dies next.
+    for (LegObserver* observer : m_observers) {
+      Guarded([&] { observer->AfterFullCycle(*this); });
+    }
   } else {
     Guarded([this] { QuickCycle(); });
   }
@@ -144,9 +154,6 @@ void Monitor::Timer1_Timer() {
   }
   if (full) {
     Guarded([this] { ShowWarnings(); });
-    for (LegObserver* observer : m_observers) {
-      Guarded([&] { observer->AfterFullCycle(*this); });
-    }
   }
   if (m_view.timerEnabled && m_refreshLayout) {
     Guarded(m_refreshLayout);
@@ -159,6 +166,12 @@ void Monitor::FullCycle(double timeOfDay, bool& readFailed) {
   Guarded([&] { readOk = m_ctx.reader.ReadSimSample(m_sample); });
   m_sample.ReadOk = readOk;
   readFailed = !readOk;
+  if (readOk && m_gapStart) {
+    Guarded([this] { CheckResumeGap(); });
+  }
+  if (readOk && !m_sample.OnGround && LegUnderWay(m_legState)) {
+    m_airborne = true;
+  }
 
   Guarded([this] {
     StatusFigures figures;
@@ -223,7 +236,8 @@ void Monitor::ShowWarnings() {
 
 void Monitor::StateMachineStep() {
   m_nextLegState = m_legState;
-  const bool entry = m_prevLegState != m_legState;
+  const bool entry = m_prevLegState != m_legState || m_entryPending;
+  m_entryPending = false;
   switch (m_legState) {
     case Waiting: StepWaiting(entry); break;
     case Ready: StepReady(entry); break;
@@ -231,6 +245,9 @@ void Monitor::StateMachineStep() {
     case Landed: StepLanded(entry); break;
     case Dropped: StepDropped(entry); break;
     default: break;
+  }
+  if (Reporting()) {
+    LockLegButtons(true);
   }
 }
 
@@ -316,6 +333,9 @@ void Monitor::StepEnRoute(bool entry) {
     m_view.cmdAbort.visible = true;
   }
   if (m_sample.OnGroundReady) {
+    // A rule broken in the very sample that lands (a jump onto another runway, fuel
+    // taken on at touch-down) is counted before the landing judges the leg.
+    m_ctx.errors.CountErrors(m_view, m_sample, m_leg);
     m_view.cmdStart.caption = "Landed!";
     m_nextLegState = Landed;
     RecordLanding();
@@ -358,7 +378,9 @@ void Monitor::RecordLegEnd() {
   m_leg.ER_MaxAlt = m_maxAltitude;
   m_leg.ER_MaxIAS = m_maxIas;
   m_leg.ER_MaxGS = m_maxGroundSpeed;
-  m_leg.SU_Distance = GreatCircleDistance(m_leg.TO_Lat, m_leg.TO_Lon, m_leg.LD_Lat, m_leg.LD_Lon);
+  // A leg that never took off has no distance: measured from latitude 0, longitude 0
+  // it would report thousands of miles never flown.
+  m_leg.SU_Distance = TookOff(m_leg) ? GreatCircleDistance(m_leg.TO_Lat, m_leg.TO_Lon, m_leg.LD_Lat, m_leg.LD_Lon) : 0;
 }
 
 void Monitor::StepLanded(bool entry) {
@@ -393,6 +415,11 @@ void Monitor::EndLeg(bool crashed, bool deferred) {
   m_leg.LD_Valid = false;
   m_leg.LD_Crashed = crashed;
   RecordLegEnd();
+  // However the leg ends, the baton leaves the pilot now: the reports' baton time
+  // must not be measured to an older leg's hand-over.
+  std::string zoneName;
+  bool isDaylight = false;
+  Guarded([&] { m_leg.BatonDroppedUtc = m_ctx.reader.LocalToUtc(m_ctx.clock.LocalNow(), zoneName, isDaylight); });
   if (deferred) {
     m_nextLegState = Waiting;
   } else {
@@ -403,14 +430,16 @@ void Monitor::EndLeg(bool crashed, bool deferred) {
 }
 
 void Monitor::cmdStart_Click() {
-  // The window only passes on clicks of a visible, enabled button.
-  if (!m_view.cmdStart.visible || !m_view.cmdStart.enabled) {
+  // The window only passes on clicks of a visible, enabled button; while a leg's
+  // reports are being written no new leg may begin and none may end.
+  if (!m_view.cmdStart.visible || !m_view.cmdStart.enabled || Reporting()) {
     return;
   }
   std::string zoneName;
   bool isDaylight = false;
   if (m_legState == Waiting) {
     m_legState = Ready;
+    m_airborne = false;
     ResetLegRecord(m_leg);
     m_ctx.errors.ResetErrorCounter(m_view);
     m_leg.BatonGotUtc = m_ctx.reader.LocalToUtc(m_ctx.clock.LocalNow(), zoneName, isDaylight);
@@ -432,7 +461,7 @@ void Monitor::cmdStart_Click() {
 }
 
 void Monitor::cmdAbort_Click() {
-  if (!m_view.cmdAbort.visible || !m_view.cmdAbort.enabled) {
+  if (!m_view.cmdAbort.visible || !m_view.cmdAbort.enabled || Reporting()) {
     return;
   }
   if (m_legState == Dropped) {
@@ -464,6 +493,18 @@ void Monitor::cmdKeyLock_Click() {
   }
 }
 
+void Monitor::RereadAircraftReference() {
+  if (!LegUnderWay(m_legState)) {
+    return;
+  }
+  if (m_leg.ER_Vcruise == 0) {
+    Guarded([this] { m_leg.ER_Vcruise = m_ctx.config.ReadCruiseSpeed(); });
+  }
+  if (m_leg.ER_Vne == 0) {
+    Guarded([this] { m_leg.ER_Vne = m_ctx.config.ReadMaxIndicatedSpeed(); });
+  }
+}
+
 void Monitor::PrepareLeg() {
   static constexpr const char* kEngineLetters[] = {"P", "J", "S", "H", "R", "T"};
   const std::int16_t engineType = m_ctx.reader.ReadEngineType();
@@ -474,20 +515,6 @@ void Monitor::PrepareLeg() {
   m_leg.ER_Vne = m_ctx.config.ReadMaxIndicatedSpeed();
   m_leg.ER_CrashTolerance = m_ctx.config.ReadCrashTolerance();
   m_ctx.ui.ProcessPendingEvents();
-}
-
-void Monitor::ReportLeg() {
-  Notify(LegEvent::Reporting);
-  m_ctx.ui.SetBusyCursor(true);
-  Guarded([this] { m_ctx.ui.ProcessPendingEvents(); });
-  Guarded([this] { m_leg.SU_ImagePath = Utf8FromPath(m_ctx.reporter.BuildSummaryImage(m_leg)); });
-  std::filesystem::path flightLog;
-  Notify(LegEvent::WritingFlightLog);
-  Guarded([&] { flightLog = m_ctx.reporter.WriteFlightLog(m_leg); });
-  if (!flightLog.empty()) {
-    Guarded([&] { m_ctx.ui.OpenWithViewer(flightLog); });
-  }
-  m_ctx.ui.SetBusyCursor(false);
 }
 
 }  // namespace quilvane

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "monitor/leg_record.h"
 #include "monitor/main_view.h"
 #include "monitor/monitor_ports.h"
+#include "monitor/resume_gap.h"
 #include "simlink/sim_config_files.h"
 #include "simlink/sim_readers.h"
 #include "simlink/sim_sample.h"
@@ -45,10 +48,12 @@ struct MonitorResumeState {
   double maxAltitude = 0;
   std::int16_t toAircraftId = 0;           // the aircraft counter at take-off
   bool keyLocked = false;                  // the key lock
+  bool airborne = false;                   // the aircraft has left the ground since the leg began
   std::vector<ErrorCondition> conditions;  // the error counter's table
+  SampleMark lastSample;                   // the last sample read (not compared: it moves every cycle)
 
-  // Field-by-field equality, so that an unchanged state is not written again.
-  bool operator==(const MonitorResumeState&) const = default;
+  // Equality of everything but the last sample, so that an unchanged leg is not written again.
+  bool operator==(const MonitorResumeState& other) const;
 };
 
 // The monitor cycle and the leg state machine: takes a sample per full cycle,
@@ -77,8 +82,32 @@ class Monitor {
   // Fills the leg's aircraft data at its start.
   void PrepareLeg();
 
-  // Builds the summary image and the flight log and opens the flight log.
+  // After a connect: a leg under way whose aircraft reference speeds could not be
+  // read (the simulator was not there, or restarted) reads them again.
+  void RereadAircraftReference();
+
+  // Builds the summary image and the flight log of the leg just ended and opens the
+  // flight log. It works on a copy of the leg taken now; a leg that ends while another
+  // one's reports are being written is reported right after it.
   void ReportLeg();
+
+  // Writes the reports of a leg that ended in an earlier run of the program and
+  // whose reports were not complete then.
+  void ReportFinishedLeg(FinishedLeg leg);
+
+  // True while a leg's reports are being written: the leg buttons and "Connect" do
+  // nothing meanwhile.
+  bool Reporting() const { return m_reportInProgress.has_value(); }
+
+  // The leg whose reports are being written now; nullptr when none is.
+  const FinishedLeg* ReportInProgress() const { return m_reportInProgress ? &*m_reportInProgress : nullptr; }
+
+  // The leg whose reports were written last, with the paths they went to.
+  const std::optional<FinishedLeg>& LastReport() const { return m_lastReport; }
+
+  // The window's look no longer follows the leg state (a connect changed it): the
+  // next full cycle runs the current state's entry step.
+  void RefreshLookOnNextCycle() { m_entryPending = true; }
 
   // Called when the link is lost in a cycle; the connection control closes it.
   void SetDisconnectHandler(std::function<void()> disconnect) { m_disconnect = std::move(disconnect); }
@@ -105,6 +134,10 @@ class Monitor {
   double MaxGroundSpeed() const { return m_maxGroundSpeed; }
   double MaxIas() const { return m_maxIas; }
   double MaxAltitude() const { return m_maxAltitude; }
+
+  // Whether the aircraft has left the ground since the baton was taken (a stop at the
+  // holding point reads as landed too, but nobody hands the baton on there).
+  bool LegAirborne() const { return m_airborne; }
 
   // The aircraft counter recorded when the leg could begin and at take-off.
   std::int16_t TO_AircraftId() const { return m_toAircraftId; }
@@ -155,6 +188,9 @@ class Monitor {
   void RecordTakeOff();
   void RecordLanding();
   void RecordLegEnd();
+  void CheckResumeGap();
+  void WriteReport(FinishedLeg& leg);
+  void LockLegButtons(bool locked);
   void ShowWarnings();
   void NoteCycleDuration(double startElapsed);
   void Notify(LegEvent event);
@@ -178,11 +214,17 @@ class Monitor {
   double m_lastWindTimer = 0;
   bool m_fullStatus = true;
   bool m_keyLocked = false;
+  bool m_airborne = false;
   std::string m_simVersionName;
   std::string m_fsuipcVersionText;
   std::function<void()> m_disconnect;
   std::function<void()> m_refreshLayout;
   std::vector<LegObserver*> m_observers;
+  bool m_entryPending = false;                    // the next full cycle runs the state's entry step
+  std::optional<SampleMark> m_gapStart;           // a resumed leg's last sample, judged by the next good one
+  std::deque<FinishedLeg> m_reportQueue;          // ended legs waiting for their reports
+  std::optional<FinishedLeg> m_reportInProgress;  // the leg whose reports are being written
+  std::optional<FinishedLeg> m_lastReport;        // the leg reported last
 };
 
 }  // namespace quilvane

@@ -1,11 +1,31 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "monitor/leg_record.h"
 #include "simlink/sim_sample.h"
 
 namespace quilvane {
+
+// A finished leg as its reports see it: a copy taken when the leg ended, so that
+// nothing done afterwards (a new leg, a reconnect to another simulator) changes
+// what is reported. The leg's error log is named by its start (`BatonGotUtc`).
+struct FinishedLeg {
+  LegRecord leg;                  // the leg record at its end
+  std::string simVersionName;     // "FS2004", as kept since the connection
+  std::string fsuipcVersionText;  // "3.455g", as kept since the connection
+
+  // Field-by-field equality.
+  bool operator==(const FinishedLeg&) const = default;
+};
+
+// One report file: where it goes, and whether it is complete on disk.
+struct ReportFile {
+  std::filesystem::path path;  // the file meant (also when it could not be written)
+  bool written = false;        // the whole file is on disk under that name
+  std::string problem;         // why it is not, for the pilot; empty when written
+};
 
 // Writes the leg's reports when it ends: the summary image first (the flight log
 // names it), then the flight log.
@@ -13,11 +33,11 @@ class LegReporter {
  public:
   virtual ~LegReporter() = default;
 
-  // Builds and saves the summary image; returns its path (empty when none was made).
-  virtual std::filesystem::path BuildSummaryImage(const LegRecord& leg) = 0;
+  // Builds and saves the summary image.
+  virtual ReportFile BuildSummaryImage(const FinishedLeg& leg) = 0;
 
-  // Writes the flight log; returns its path (empty when none was written).
-  virtual std::filesystem::path WriteFlightLog(const LegRecord& leg) = 0;
+  // Writes the flight log; `leg.leg.SU_ImagePath` names the image.
+  virtual ReportFile WriteFlightLog(const FinishedLeg& leg) = 0;
 };
 
 // The warning dialogs: kind 1 outdated interface, 2 weather, 3 realism, 4 the
@@ -47,8 +67,10 @@ enum class LegEvent {
   Begun,             // the pilot took the baton; the leg is in Ready (before its first cycle)
   Finished,          // the pilot handed the baton on (before the cycle that enters Dropped)
   Aborted,           // the pilot confirmed the abort (before the leg ends)
-  Reporting,         // the leg's reports are about to be written
+  Reporting,         // a finished leg's reports are about to be written (Monitor::ReportInProgress)
   WritingFlightLog,  // the summary image is done; the flight log is written now
+  Reported,          // both reports of that leg are complete on disk
+  ReportFailed,      // a report of that leg could not be written; the leg is kept for a later try
 };
 
 // Follows the monitor from outside: the leg journal and the leg recording.

@@ -4,6 +4,7 @@
 
 #include "records/leg_texts.h"
 #include "records/product_info.h"
+#include "util/atomic_file.h"
 #include "util/code_page.h"
 #include "util/date_time.h"
 #include "util/number_format.h"
@@ -79,10 +80,10 @@ std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogCon
       " ",
       "Takeoff:",
       Labeled("  System Time UTC:", validate.TO_SysTime),
-      Labeled("  FS Time:", time(leg.TO_FsTime)),
-      Labeled("  Aircraft gross weight:", number(leg.TO_GrossWeight, "0.0") + " lbs"),
+      Labeled("  FS Time:", IfTookOff(leg, time(leg.TO_FsTime))),
+      Labeled("  Aircraft gross weight:", IfTookOff(leg, number(leg.TO_GrossWeight, "0.0") + " lbs")),
       Labeled("  Location:", validate.TO_Location),
-      Labeled("  Airport:", leg.TO_Airport + " " + number(leg.TO_AirportDist, "0.0") + "nm"),
+      Labeled("  Airport:", IfTookOff(leg, leg.TO_Airport + " " + number(leg.TO_AirportDist, "0.0") + "nm")),
       Labeled("  Valid:", ValidOrNot(leg.TO_Valid)),
       " ",
       "Enroute:",
@@ -115,7 +116,7 @@ std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogCon
       "Summary:",
       Labeled("  Direct distance:", validate.SU_Distance),
       // Durations show their time-of-day part: 25 hours print as 01:00:00.
-      Labeled("  Flight time:", FormatDateTime(leg.LD_SysTime - leg.TO_SysTime, "HH:mm:ss", locale)),
+      Labeled("  Flight time:", IfTookOff(leg, FormatDateTime(leg.LD_SysTime - leg.TO_SysTime, "HH:mm:ss", locale))),
       Labeled("  Baton time:", FormatDateTime(std::fabs(leg.BatonGotUtc - leg.BatonDroppedUtc), "HH:mm:ss", locale)),
       Labeled("  Average GS:", number(AverageGroundSpeed(leg), "0.0") + " kts"),
       Labeled("  Valid:", validate.SU_Valid),
@@ -135,19 +136,18 @@ std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogCon
   };
 }
 
-std::filesystem::path WriteFlightLog(const LegRecord& leg, const FlightLogContext& context) {
-  const std::filesystem::path file = FlightLogPath(leg, context);
-  const FlightLogLineWriter& writeLine = context.writeLine;
-  // Each line opens, appends and closes the file, so a crash mid-way leaves what was
-  // written, and a line that fails costs only itself.
+ReportFile WriteFlightLog(const LegRecord& leg, const FlightLogContext& context) {
+  ReportFile result;
+  result.path = FlightLogPath(leg, context);
+  // What the file held already stays in front: two legs reported in the same second
+  // share one file, one log after the other.
+  std::error_code ec;
+  std::string text = std::filesystem::exists(result.path, ec) ? ReadWholeFile(result.path) : std::string();
   for (const std::string& line : FlightLogLines(leg, context)) {
-    if (writeLine) {
-      writeLine(file, line);
-    } else {
-      AppendTextLine(file, line);
-    }
+    text += ToFileCodePage(line) + "\r\n";
   }
-  return file;
+  result.written = WriteFileAtomically(result.path, text, result.problem);
+  return result;
 }
 
 }  // namespace quilvane

@@ -1,20 +1,17 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "monitor/leg_record.h"
+#include "monitor/monitor_ports.h"
 #include "records/app_folders.h"
 #include "util/clock.h"
 #include "util/format_locale.h"
 
 namespace quilvane {
-
-// Appends one line (and CR LF) to a file in the file code page; a failure loses the line.
-using FlightLogLineWriter = std::function<void(const std::filesystem::path& file, std::string_view line)>;
 
 // What the flight log needs besides the leg: where and when it is written and the
 // link's and the program's names. The caller fills it at the end of the leg.
@@ -26,7 +23,6 @@ struct FlightLogContext {
   std::string fsuipcVersionText;       // "3.455g", kept since the connection
   std::filesystem::path errorLogPath;  // the leg's error log, copied into the "Errors:" section
   std::string versionText;             // the program's version text without the file date
-  FlightLogLineWriter writeLine = {};  // empty: AppendTextLine
 };
 
 // The width of the label column of the flight log's value lines.
@@ -43,9 +39,10 @@ std::filesystem::path FlightLogPath(const LegRecord& leg, const FlightLogContext
 // after its own CR LF, since it goes into the file as one write.
 std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogContext& context);
 
-// Writes the finished leg's flight log, appending line by line (an existing file of
-// the same name is appended to; a line that cannot be written is lost and the next
-// one is tried), and returns the path it meant to write.
-std::filesystem::path WriteFlightLog(const LegRecord& leg, const FlightLogContext& context);
+// Writes the finished leg's flight log (an existing file of the same name is appended
+// to). The file is whole or unchanged: written under a temporary name and renamed
+// once every byte is on the disk; a full disk leaves the old file as it was and says
+// why in the result.
+ReportFile WriteFlightLog(const LegRecord& leg, const FlightLogContext& context);
 
 }  // namespace quilvane

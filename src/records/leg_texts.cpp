@@ -1,7 +1,9 @@
 #include "records/leg_texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "geo/coordinates.h"
 #include "util/number_format.h"
@@ -10,24 +12,25 @@ namespace quilvane {
 
 namespace {
 
-// Whole minutes since the epoch of a date-time rounded to the second, so that
-// 10:00:59.9999 counts as 10:01:00 the way the printed time shows it.
-long long MinuteNumber(DayCount value) {
-  const CalendarFields fields = FieldsFromDayCountToSecond(value);
-  const DayCount midnight = MakeDateTime(fields.year, fields.month, fields.day);
-  const long long day = std::llround(std::floor(midnight));
-  return day * 24 * 60 + fields.hour * 60 + fields.minute;
-}
+// No leg counts as flown in less than this.
+constexpr double kShortestFlightSeconds = 60;
 
 }  // namespace
 
-long long FlightMinutes(const LegRecord& leg) {
-  const long long minutes = std::llabs(MinuteNumber(leg.LD_SysTime) - MinuteNumber(leg.TO_SysTime));
-  return minutes == 0 ? 1 : minutes;
+double FlightSeconds(const LegRecord& leg) {
+  if (!TookOff(leg)) {
+    return 0;
+  }
+  return std::max(kShortestFlightSeconds, std::fabs(leg.LD_SysTime - leg.TO_SysTime) * 86400.0);
 }
 
 double AverageGroundSpeed(const LegRecord& leg) {
-  return leg.SU_Distance / (static_cast<double>(FlightMinutes(leg)) / 60.0);
+  const double seconds = FlightSeconds(leg);
+  return seconds > 0 ? leg.SU_Distance / (seconds / 3600.0) : 0;
+}
+
+std::string IfTookOff(const LegRecord& leg, std::string text) {
+  return TookOff(leg) ? std::move(text) : std::string();
 }
 
 std::string PositionText(double latitude, double longitude) {
@@ -43,8 +46,8 @@ std::string FlightValidText(const LegRecord& leg, const FormatLocale& locale) {
 
 clsValidate ValidationOfLeg(const LegRecord& leg, const FormatLocale& locale) {
   clsValidate validate;
-  validate.TO_SysTime = FormatDateTime(leg.TO_SysTime, kLegTimePattern, locale);
-  validate.TO_Location = PositionText(leg.TO_Lat, leg.TO_Lon);
+  validate.TO_SysTime = IfTookOff(leg, FormatDateTime(leg.TO_SysTime, kLegTimePattern, locale));
+  validate.TO_Location = IfTookOff(leg, PositionText(leg.TO_Lat, leg.TO_Lon));
   validate.LD_SysTime = FormatDateTime(leg.LD_SysTime, kLegTimePattern, locale);
   validate.LD_Location = PositionText(leg.LD_Lat, leg.LD_Lon);
   validate.ER_MaxGS = FormatNumber(leg.ER_MaxGS, "0.0", locale) + " kts / " +

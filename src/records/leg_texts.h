@@ -15,12 +15,17 @@ namespace quilvane {
 // The date-time pattern of the system times that enter the ID.
 inline constexpr const char* kLegTimePattern = "dd/MM/yyyy HH:mm:ss";
 
-// Minute boundaries between take-off and landing (a calendar difference in minutes,
-// not elapsed seconds / 60); a leg that crosses none counts as one minute.
-long long FlightMinutes(const LegRecord& leg);
+// Seconds flown between take-off and landing, at least one minute (a hop of a few
+// seconds would otherwise fly faster than the aircraft ever did); 0 without a take-off.
+double FlightSeconds(const LegRecord& leg);
 
-// Direct distance over flight minutes, in knots.
+// Direct distance over the time flown, in knots; 0 without a take-off.
 double AverageGroundSpeed(const LegRecord& leg);
+
+// `text` for a leg that took off; "" for one that never did (an abort in Ready),
+// whose take-off record holds nothing but zeros that would print as 30/12/1899 at
+// N0° E0°.
+std::string IfTookOff(const LegRecord& leg, std::string text);
 
 // "N5° 51.710' / W60° 37.117'": a position as the reports print it.
 std::string PositionText(double latitude, double longitude);

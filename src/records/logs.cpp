@@ -15,10 +15,10 @@ std::filesystem::path Logs::SystemLogPath() const {
   return m_folders.OutputFolder() / "SystemLog.TXT";
 }
 
-std::filesystem::path Logs::ErrorLogPath() const {
+std::filesystem::path Logs::ErrorLogPathOf(double batonGotUtc) const {
   // A file name: the fixed pattern, whatever the user's separators are.
   return m_folders.TempFolder() /
-         ("$ERRORS_" + FormatDateTime(m_batonGotUtc, "yyyy-MM-dd--HH-mm-ss", FormatLocale{}) + ".TXT");
+         ("$ERRORS_" + FormatDateTime(batonGotUtc, "yyyy-MM-dd--HH-mm-ss", FormatLocale{}) + ".TXT");
 }
 
 void Logs::WriteSystemLog(const std::string& text) {

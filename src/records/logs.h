@@ -27,7 +27,10 @@ class Logs final : public EventLog {
   std::filesystem::path SystemLogPath() const;
 
   // The current leg's error log.
-  std::filesystem::path ErrorLogPath() const;
+  std::filesystem::path ErrorLogPath() const { return ErrorLogPathOf(m_batonGotUtc); }
+
+  // The error log of the leg started at `batonGotUtc`.
+  std::filesystem::path ErrorLogPathOf(double batonGotUtc) const;
 
  private:
   std::string Stamped(const std::string& text) const;

@@ -12,30 +12,30 @@ ReportWriter::ReportWriter(ReportWriterContext context)
       m_builder(m_context.http, m_context.renderer, m_context.logs, m_context.folders, m_context.clock,
                 m_context.locale) {}
 
-std::filesystem::path ReportWriter::BuildSummaryImage(const LegRecord& leg) {
+ReportFile ReportWriter::BuildSummaryImage(const FinishedLeg& leg) {
   SummaryImageOptions options;
-  options.simVersionName = m_context.client.SimVersionName();
+  options.simVersionName = leg.simVersionName;
   options.versionText = VersionText(false, m_context.locale);
   if (m_context.jpegQuality) {
     options.jpegQuality = m_context.jpegQuality();
   }
   options.mapServiceAddress = m_mapServiceAddress;
-  const std::filesystem::path image = m_builder.BuildSummaryImage(leg, options);
-  if (m_shown) {
-    m_shown(m_builder.LastDrawing(), image);
+  ReportFile image = m_builder.BuildSummaryImage(leg.leg, options);
+  if (m_shown && image.written) {
+    m_shown(m_builder.LastDrawing(), image.path);
   }
   return image;
 }
 
-std::filesystem::path ReportWriter::WriteFlightLog(const LegRecord& leg) {
+ReportFile ReportWriter::WriteFlightLog(const FinishedLeg& leg) {
   const FlightLogContext context{m_context.folders,
                                  m_context.clock,
                                  m_context.locale,
-                                 m_context.client.SimVersionName(),
-                                 m_context.client.FsuipcVersionText(),
-                                 m_context.logs.ErrorLogPath(),
+                                 leg.simVersionName,
+                                 leg.fsuipcVersionText,
+                                 m_context.logs.ErrorLogPathOf(leg.leg.BatonGotUtc),
                                  VersionText(false, m_context.locale)};
-  return quilvane::WriteFlightLog(leg, context);
+  return quilvane::WriteFlightLog(leg.leg, context);
 }
 
 }  // namespace quilvane

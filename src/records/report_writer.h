@@ -11,7 +11,6 @@
 #include "records/logs.h"
 #include "records/summary_drawing.h"
 #include "records/summary_image_builder.h"
-#include "simlink/fsuipc_client.h"
 #include "util/clock.h"
 #include "util/format_locale.h"
 
@@ -28,7 +27,6 @@ struct ReportWriterContext {
   const AppFolders& folders;         // OUTPUT/<day>, OUTPUT/TEMP and DATA
   const Clock& clock;                // the reports' file names and creation times
   const FormatLocale& locale;        // separators of the printed numbers and times
-  const FsuipcClient& client;        // the simulator's and the interface's names kept since the connection
   std::function<int()> jpegQuality;  // the JpegQuality setting as it stands when the image is made
 };
 
@@ -39,8 +37,8 @@ class ReportWriter final : public LegReporter {
   // Writes with the parts of `context`.
   explicit ReportWriter(ReportWriterContext context);
 
-  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override;
-  std::filesystem::path WriteFlightLog(const LegRecord& leg) override;
+  ReportFile BuildSummaryImage(const FinishedLeg& leg) override;
+  ReportFile WriteFlightLog(const FinishedLeg& leg) override;
 
   // Runs `shown` after each summary image is made (empty: nothing is shown).
   void SetImageShown(SummaryImageShown shown) { m_shown = std::move(shown); }

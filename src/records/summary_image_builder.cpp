@@ -6,6 +6,7 @@
 #include "records/land_outlines.h"
 #include "records/route_map_drawing.h"
 #include "records/summary_layout.h"
+#include "util/atomic_file.h"
 #include "util/date_time.h"
 
 namespace quilvane {
@@ -14,7 +15,7 @@ SummaryImageBuilder::SummaryImageBuilder(HttpClient& http, ImageRenderer& render
                                          const AppFolders& folders, const Clock& clock, const FormatLocale& locale)
     : m_http(http), m_renderer(renderer), m_log(log), m_folders(folders), m_clock(clock), m_locale(locale) {}
 
-std::filesystem::path SummaryImageBuilder::BuildSummaryImage(const LegRecord& leg, const SummaryImageOptions& options) {
+ReportFile SummaryImageBuilder::BuildSummaryImage(const LegRecord& leg, const SummaryImageOptions& options) {
   const DayCount now = m_clock.LocalNow();
   // A file name: the fixed pattern, whatever the user's separators are.
   const std::filesystem::path imagePath =
@@ -51,8 +52,17 @@ std::filesystem::path SummaryImageBuilder::BuildSummaryImage(const LegRecord& le
   context.createdUtc = LocalToUtcWith(now, m_clock.TimeZone());
   context.locale = m_locale;
   m_lastDrawing = LayoutSummaryImage(leg, context, std::move(mapOps), source);
-  m_renderer.RenderToJpeg(m_lastDrawing, imagePath, options.jpegQuality);
-  return imagePath;
+  ReportFile result;
+  result.path = imagePath;
+  const std::filesystem::path temporary = TemporaryNameFor(imagePath);
+  if (m_renderer.RenderToJpeg(m_lastDrawing, temporary, options.jpegQuality)) {
+    result.written = CommitFile(temporary, imagePath, result.problem);
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    result.problem = "the image could not be saved";
+  }
+  return result;
 }
 
 }  // namespace quilvane

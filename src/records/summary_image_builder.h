@@ -5,6 +5,7 @@
 
 #include "monitor/event_log.h"
 #include "monitor/leg_record.h"
+#include "monitor/monitor_ports.h"
 #include "net/http_client.h"
 #include "records/app_folders.h"
 #include "records/image_renderer.h"
@@ -35,9 +36,11 @@ class SummaryImageBuilder {
   SummaryImageBuilder(HttpClient& http, ImageRenderer& renderer, EventLog& log, const AppFolders& folders,
                       const Clock& clock, const FormatLocale& locale);
 
-  // Builds the image and returns its path: OUTPUT/<day>/FlightLog_HH-mm-ss.JPG (local time
-  // of the build). The path is returned even when painting or saving failed.
-  std::filesystem::path BuildSummaryImage(const LegRecord& leg, const SummaryImageOptions& options);
+  // Builds the image as OUTPUT/<day>/FlightLog_HH-mm-ss.JPG (local time of the build)
+  // and says whether it is whole on disk there: it is saved under a temporary name and
+  // renamed once complete, so a full disk never leaves a cut-off JPEG behind. The path
+  // is the one meant, also when saving failed.
+  ReportFile BuildSummaryImage(const LegRecord& leg, const SummaryImageOptions& options);
 
   // The drawing of the last build, e.g. for a window that shows the image.
   const SummaryDrawing& LastDrawing() const { return m_lastDrawing; }

@@ -101,10 +101,10 @@ SummaryDrawing LayoutSummaryImage(const LegRecord& leg, const SummaryLayoutConte
   Column first(ops, kFirstColumnX);
   first.Header("Takeoff");
   first.Value("Sys-Time UTC:", printed.TO_SysTime);
-  first.Value("FS-Time local:", Time(leg.TO_FsTime, locale));
-  first.Value("Aircraft weight:", FormatNumber(leg.TO_GrossWeight, "0.0", locale) + " lbs");
+  first.Value("FS-Time local:", IfTookOff(leg, Time(leg.TO_FsTime, locale)));
+  first.Value("Aircraft weight:", IfTookOff(leg, FormatNumber(leg.TO_GrossWeight, "0.0", locale) + " lbs"));
   first.Value("Location:", printed.TO_Location);
-  first.Value("Airport:", AirportText(leg.TO_Airport, leg.TO_AirportDist, locale));
+  first.Value("Airport:", IfTookOff(leg, AirportText(leg.TO_Airport, leg.TO_AirportDist, locale)));
   first.Value("Valid:", leg.TO_Valid ? "VALIDATED" : "not valid");
   first.Blank();
   first.Header("Landing");
@@ -130,7 +130,7 @@ SummaryDrawing LayoutSummaryImage(const LegRecord& leg, const SummaryLayoutConte
   second.Blank();
   second.Header("Summary");
   second.Value("Direct distance:", printed.SU_Distance);
-  second.Value("Flight time:", FormatDateTime(leg.LD_SysTime - leg.TO_SysTime, "HH:mm:ss", locale));
+  second.Value("Flight time:", IfTookOff(leg, FormatDateTime(leg.LD_SysTime - leg.TO_SysTime, "HH:mm:ss", locale)));
   second.Value("Baton time:", FormatDateTime(leg.BatonDroppedUtc - leg.BatonGotUtc, "HH:mm:ss", locale));
   second.Value("Flight valid:", printed.SU_Valid);
 

@@ -67,6 +67,10 @@ class SimConfigFiles {
   // The simulator's crash tolerance setting as a number; 0 when missing.
   double ReadCrashTolerance();
 
+  // Forgets the aircraft's file found so far: after a new connect the simulator may
+  // have been restarted from another folder, with a counter that starts over.
+  void ForgetAircraftFile() { m_aircraftCfgPath.clear(); }
+
   // The loaded aircraft's configuration file, rebuilt when the aircraft changes.
   std::filesystem::path AircraftConfigFilePath();
 

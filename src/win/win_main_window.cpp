@@ -224,7 +224,7 @@ void WinMainWindow::FollowTimer(const MainView& view) {
 
 void WinMainWindow::AfterPaint() {
   if (m_autoBaton && !m_pressQueued && !m_monitor.CycleBusy() &&
-      m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.Sample())) {
+      m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.LegAirborne())) {
     // Pressed from the message loop, as a click would be, not from inside a cycle.
     m_pressQueued = true;
     PostMessageW(m_window, kPressStartMessage, 0, 0);

@@ -34,10 +34,10 @@ QApplication& TestApplication();
 // Reports that only count the legs they were given.
 class CountingReporter final : public LegReporter {
  public:
-  std::filesystem::path BuildSummaryImage(const LegRecord& /*leg*/) override { return {}; }
-  std::filesystem::path WriteFlightLog(const LegRecord& leg) override {
-    legs.push_back(leg);
-    return {};
+  ReportFile BuildSummaryImage(const FinishedLeg& /*leg*/) override { return {{}, true, {}}; }
+  ReportFile WriteFlightLog(const FinishedLeg& leg) override {
+    legs.push_back(leg.leg);
+    return {{}, true, {}};
   }
   std::vector<LegRecord> legs;
 };

@@ -96,7 +96,7 @@ TEST(LegJournalFormat, WellSealedButForeignOrMalformedIsRefused) {
   };
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Quilvane leg journal", "Someone's leg journal"},
-      {"version=1", "version=2"},
+      {"version=2", "version=3"},
       {"legState=2", "legState=two"},
       {"maxIas=", "maxIas=1.5x"},
       {"keyLocked=1", "keyLocked=yes"},

@@ -19,12 +19,12 @@ namespace {
 class SlowImageReporter final : public LegReporter {
  public:
   SlowImageReporter(LegReporter& inner, ManualClock& clock) : m_inner(inner), m_clock(clock) {}
-  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override {
-    std::filesystem::path image = m_inner.BuildSummaryImage(leg);
+  ReportFile BuildSummaryImage(const FinishedLeg& leg) override {
+    ReportFile image = m_inner.BuildSummaryImage(leg);
     m_clock.AdvanceSeconds(7);
     return image;
   }
-  std::filesystem::path WriteFlightLog(const LegRecord& leg) override { return m_inner.WriteFlightLog(leg); }
+  ReportFile WriteFlightLog(const FinishedLeg& leg) override { return m_inner.WriteFlightLog(leg); }
 
  private:
   LegReporter& m_inner;

@@ -20,16 +20,19 @@ std::vector<std::string> ReadLogLines(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::filesystem::path FlightLogOnlyReporter::BuildSummaryImage(const LegRecord& /*leg*/) {
-  return m_folders.OutputFolder() /
-         ("FlightLog_" + FormatDateTime(m_clock.LocalNow(), "HH-mm-ss", FormatLocale{}) + ".JPG");
+ReportFile FlightLogOnlyReporter::BuildSummaryImage(const FinishedLeg& /*leg*/) {
+  return ReportFile{m_folders.OutputFolder() /
+                        ("FlightLog_" + FormatDateTime(m_clock.LocalNow(), "HH-mm-ss", FormatLocale{}) + ".JPG"),
+                    true,
+                    {}};
 }
 
-std::filesystem::path FlightLogOnlyReporter::WriteFlightLog(const LegRecord& leg) {
-  lastFlightLog = quilvane::WriteFlightLog(
-      leg, FlightLogContext{m_folders, m_clock, m_locale, m_client.SimVersionName(), m_client.FsuipcVersionText(),
-                            m_logs.ErrorLogPath(), VersionText(false, m_locale)});
-  return lastFlightLog;
+ReportFile FlightLogOnlyReporter::WriteFlightLog(const FinishedLeg& leg) {
+  const ReportFile written = quilvane::WriteFlightLog(
+      leg.leg, FlightLogContext{m_folders, m_clock, m_locale, leg.simVersionName, leg.fsuipcVersionText,
+                                m_logs.ErrorLogPathOf(leg.leg.BatonGotUtc), VersionText(false, m_locale)});
+  lastFlightLog = written.path;
+  return written;
 }
 
 LegFixture::LegFixture()

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,17 +37,23 @@ namespace quilvane::testing {
 // `forwardTo` when a test wants real files.
 class FakeReporter final : public LegReporter {
  public:
-  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override {
-    images.push_back(leg);
-    return forwardTo != nullptr ? forwardTo->BuildSummaryImage(leg) : "summary.jpg";
+  ReportFile BuildSummaryImage(const FinishedLeg& leg) override {
+    images.push_back(leg.leg);
+    if (duringImage) {
+      duringImage();
+    }
+    ReportFile file = forwardTo != nullptr ? forwardTo->BuildSummaryImage(leg) : ReportFile{"summary.jpg", true, {}};
+    return failImage ? ReportFile{file.path, false, "No space left on device"} : file;
   }
-  std::filesystem::path WriteFlightLog(const LegRecord& leg) override {
-    flightLogs.push_back(leg);
-    return forwardTo != nullptr ? forwardTo->WriteFlightLog(leg) : "flightlog.txt";
+  ReportFile WriteFlightLog(const FinishedLeg& leg) override {
+    flightLogs.push_back(leg.leg);
+    return forwardTo != nullptr ? forwardTo->WriteFlightLog(leg) : ReportFile{"flightlog.txt", true, {}};
   }
   std::vector<LegRecord> images;
   std::vector<LegRecord> flightLogs;
   LegReporter* forwardTo = nullptr;
+  std::function<void()> duringImage;  // runs while the image is made (a map download's time)
+  bool failImage = false;             // the image cannot be written (a full disk)
 };
 
 // The real flight log beside an image that is only named: the image's path is the
@@ -58,8 +65,8 @@ class FlightLogOnlyReporter final : public LegReporter {
                         const FsuipcClient& client, const Logs& logs)
       : m_folders(folders), m_clock(clock), m_locale(locale), m_client(client), m_logs(logs) {}
 
-  std::filesystem::path BuildSummaryImage(const LegRecord& leg) override;
-  std::filesystem::path WriteFlightLog(const LegRecord& leg) override;
+  ReportFile BuildSummaryImage(const FinishedLeg& leg) override;
+  ReportFile WriteFlightLog(const FinishedLeg& leg) override;
 
   // The path of the last flight log written.
   std::filesystem::path lastFlightLog;

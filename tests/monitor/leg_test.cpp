@@ -268,10 +268,16 @@ TEST_P(AbortTest, AbortEndsTheLegAfterYes) {
   EXPECT_FALSE(leg.SU_Valid);
   EXPECT_FALSE(leg.LD_Crashed);
   if (!takeOffFirst) {
-    // Never took off: the distance runs from latitude 0, longitude 0.
+    // Never took off: nothing was flown (not the distance from latitude 0, longitude 0).
     EXPECT_DOUBLE_EQ(leg.TO_Lat, 0);
-    EXPECT_NEAR(leg.SU_Distance, GreatCircleDistance(0, 0, leg.LD_Lat, leg.LD_Lon), 1e-9);
+    EXPECT_EQ(leg.SU_Distance, 0);
+  } else {
+    EXPECT_NEAR(leg.SU_Distance, GreatCircleDistance(leg.TO_Lat, leg.TO_Lon, leg.LD_Lat, leg.LD_Lon), 1e-9);
   }
+  std::string zone;
+  bool daylight = false;
+  EXPECT_NEAR(leg.BatonDroppedUtc, m_reader.LocalToUtc(m_clock.LocalNow(), zone, daylight), 1e-9)
+      << "the baton leaves the pilot with the abort";
   EXPECT_TRUE(Contains(SystemLogLines(), "User clicked on ABORT, Flight aborted"));
   // The cycle run by the click shows Waiting at once: airborne, the start waits for the ground.
   EXPECT_EQ(m_monitor.View().cmdStart.caption, takeOffFirst ? "Waiting for on-ground ..." : "I have the baton, BEGIN");

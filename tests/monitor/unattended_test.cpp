@@ -56,20 +56,12 @@ struct PressCase {
 class AutoBatonTest : public ::testing::TestWithParam<PressCase> {};
 
 TEST_P(AutoBatonTest, PressesTheBatonCaptionsOnlyWhenClickable) {
-  AutoBaton hand;
+  const AutoBaton hand;
   MainView view;
-  SimSample airborne;
-  airborne.ReadOk = true;
-  airborne.OnGround = false;
-  view.cmdStart.caption = "En-Route...";
-  ASSERT_FALSE(hand.WantsPress(view, airborne));
   view.cmdStart.caption = GetParam().caption;
   view.cmdStart.visible = GetParam().visible;
   view.cmdStart.enabled = GetParam().enabled;
-  SimSample parked;
-  parked.ReadOk = true;
-  parked.OnGround = true;
-  EXPECT_EQ(hand.WantsPress(view, parked), GetParam().press);
+  EXPECT_EQ(hand.WantsPress(view, true), GetParam().press);
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, AutoBatonTest,
@@ -82,43 +74,40 @@ INSTANTIATE_TEST_SUITE_P(Captions, AutoBatonTest,
                                            PressCase{"Baton dropped", true, true, false}));
 
 TEST(AutoBatonTest, AStopAtTheHoldingPointDoesNotEndTheLeg) {
-  AutoBaton hand;
+  const AutoBaton hand;
   MainView view;
-  SimSample sample;
-  sample.ReadOk = true;
-  sample.OnGround = true;
   view.cmdStart.caption = "I have the baton, BEGIN";
-  EXPECT_TRUE(hand.WantsPress(view, sample));
+  EXPECT_TRUE(hand.WantsPress(view, false));
   // Taxied out and stopped to line up: the ground rules hold, the leg reads as landed.
   view.cmdStart.caption = "Baton is free, END";
-  EXPECT_FALSE(hand.WantsPress(view, sample));
+  EXPECT_FALSE(hand.WantsPress(view, false));
   // Flown and landed.
-  view.cmdStart.caption = "En-Route...";
-  view.cmdStart.enabled = false;
-  sample.OnGround = false;
-  EXPECT_FALSE(hand.WantsPress(view, sample));
-  sample.OnGround = true;
-  view.cmdStart.caption = "Baton is free, END";
-  view.cmdStart.enabled = true;
-  EXPECT_TRUE(hand.WantsPress(view, sample));
+  EXPECT_TRUE(hand.WantsPress(view, true));
 }
 
 class NoReports final : public LegReporter {
  public:
-  std::filesystem::path BuildSummaryImage(const LegRecord&) override { return "image.jpg"; }
-  std::filesystem::path WriteFlightLog(const LegRecord&) override { return "flight.txt"; }
+  ReportFile BuildSummaryImage(const FinishedLeg&) override { return {"image.jpg", imageWritten, {}}; }
+  ReportFile WriteFlightLog(const FinishedLeg&) override { return {"flight.txt", true, {}}; }
+  bool imageWritten = true;
 };
 
-TEST(ReportWatchTest, SaysWhenTheFlightLogIsWritten) {
+TEST(ReportWatchTest, SaysWhenTheFlightLogIsWrittenAndCountsFilesNotWritten) {
   NoReports inner;
   int calls = 0;
   ReportWatch watch(inner, [&calls] { ++calls; });
-  LegRecord leg;
-  EXPECT_EQ(watch.BuildSummaryImage(leg), "image.jpg");
+  const FinishedLeg leg;
+  EXPECT_EQ(watch.BuildSummaryImage(leg).path, "image.jpg");
   EXPECT_EQ(watch.ReportsWritten(), 0) << "the image alone is not the report";
-  EXPECT_EQ(watch.WriteFlightLog(leg), "flight.txt");
+  EXPECT_EQ(watch.WriteFlightLog(leg).path, "flight.txt");
   EXPECT_EQ(watch.ReportsWritten(), 1);
+  EXPECT_EQ(watch.ReportsFailed(), 0);
   EXPECT_EQ(calls, 1);
+  inner.imageWritten = false;
+  watch.BuildSummaryImage(leg);
+  watch.WriteFlightLog(leg);
+  EXPECT_EQ(watch.ReportsWritten(), 2);
+  EXPECT_EQ(watch.ReportsFailed(), 1) << "the run ends with a failure status";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class FakeImageRenderer final : public ImageRenderer {
   std::vector<SummaryDrawing> rendered;
   std::vector<std::filesystem::path> targets;
   std::vector<int> qualities;
+  bool failAfterWriting = false;  // leaves a cut-off file and reports failure
 
   bool IsDecodableImage(const std::filesystem::path& file) override {
     std::ifstream in(file, std::ios::binary);
@@ -29,7 +30,7 @@ class FakeImageRenderer final : public ImageRenderer {
     targets.push_back(target);
     qualities.push_back(jpegQuality);
     std::ofstream(target, std::ios::binary) << "JPEG";
-    return true;
+    return !failAfterWriting;
   }
 };
 

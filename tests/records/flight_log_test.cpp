@@ -9,6 +9,8 @@
 
 #include "records/flight_log_check.h"
 #include "records/leg_texts.h"
+#include "support/small_file_system.h"
+#include "util/atomic_file.h"
 #include "util/date_time.h"
 #include "util/paths.h"
 
@@ -59,9 +61,8 @@ class FlightLogTest : public ::testing::Test {
   }
 
   FlightLogContext Context() {
-    return FlightLogContext{m_folders,    m_clock,  m_locale,
-                            "FS2004",     "3.455g", m_folder / "OUTPUT" / "TEMP" / "errors.TXT",
-                            "v.1.002 R3", m_writer};
+    return FlightLogContext{
+        m_folders, m_clock, m_locale, "FS2004", "3.455g", m_folder / "OUTPUT" / "TEMP" / "errors.TXT", "v.1.002 R3"};
   }
 
   // The line that begins with `label` (padded to the label column).
@@ -81,7 +82,6 @@ class FlightLogTest : public ::testing::Test {
   FormatLocale m_locale;
   ManualClock m_clock;
   AppFolders m_folders;
-  FlightLogLineWriter m_writer;
   LegRecord m_leg;
 };
 
@@ -182,7 +182,9 @@ TEST_F(FlightLogTest, WritesEveryLineInOrderWithTheErrorLogInside) {
   std::ofstream(m_folder / "OUTPUT" / "TEMP" / "errors.TXT", std::ios::binary)
       << ToFileCodePage("10.03.2004 11:00:00  ERROR NEW:      [Slew off]\r\n10.03.2004 11:00:00   \r\n");
   m_leg.SU_ImagePath = Utf8FromPath(m_folder / "FlightLog_12-30-05.JPG");
-  const std::filesystem::path file = WriteFlightLog(m_leg, Context());
+  const ReportFile written = WriteFlightLog(m_leg, Context());
+  EXPECT_TRUE(written.written) << written.problem;
+  const std::filesystem::path file = written.path;
   EXPECT_EQ(file, m_folder / "FlightLog_12-30-05.TXT");
   const std::string text = Read(file);
 
@@ -237,13 +239,13 @@ TEST_F(FlightLogTest, PrintedValuesFollowTheLocaleAndStillCheck) {
   m_locale.thousandsSeparator = '.';
   m_locale.dateSeparator = ".";
   EXPECT_EQ(LineAfter("  System Time UTC:"), "10.03.2004 10:54:38");
-  EXPECT_EQ(LineAfter("  Max./Avg. Groundspeed:"), "140,0 kts / 120,7 kts");  // 52.3 nm over 26 minutes
+  EXPECT_EQ(LineAfter("  Max./Avg. Groundspeed:"), "140,0 kts / 123,7 kts");  // 52.3 nm in 25:22
   EXPECT_EQ(LineAfter("  Max. IAS:"), "131,3 kts");
-  const std::filesystem::path file = WriteFlightLog(m_leg, Context());
+  const std::filesystem::path file = WriteFlightLog(m_leg, Context()).path;
   const auto checks = CheckFlightLogBytes(ReadWholeFile(file));
   ASSERT_EQ(checks.size(), 1u);
   EXPECT_EQ(checks[0].verdict, FlightLogVerdict::Match) << checks[0].problem;
-  EXPECT_EQ(checks[0].values.ER_MaxGS, "140,0 kts / 120,7 kts");
+  EXPECT_EQ(checks[0].values.ER_MaxGS, "140,0 kts / 123,7 kts");
 }
 
 TEST_F(FlightLogTest, AnExistingFileIsAppendedTo) {
@@ -259,30 +261,47 @@ TEST_F(FlightLogTest, AnExistingFileIsAppendedTo) {
   EXPECT_EQ(checks[1].verdict, FlightLogVerdict::Match);
 }
 
-TEST_F(FlightLogTest, ALineThatCannotBeWrittenCostsOnlyItself) {
-  const std::vector<std::string> lines = FlightLogLines(m_leg, Context());
-  for (const std::size_t blocked : {std::size_t{0}, std::size_t{32}, std::size_t{44}, std::size_t{52}}) {
-    std::filesystem::remove_all(m_folder / "OUTPUT");
-    std::size_t written = 0;
-    m_writer = [&written, blocked](const std::filesystem::path& file, std::string_view line) {
-      if (written++ != blocked) {
-        AppendTextLine(file, line);
-      }
-    };
-    const std::filesystem::path file = WriteFlightLog(m_leg, Context());
-    std::string expected;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      expected += i == blocked ? "" : lines[i] + "\r\n";
-    }
-    EXPECT_EQ(Read(file), expected) << "line " << blocked;
+TEST_F(FlightLogTest, OnAFullDiskTheFileIsWholeOrUnchangedAndTheReasonIsGiven) {
+  testing::SmallFileSystem disk(16);
+  if (!disk.Ready()) {
+    GTEST_SKIP() << disk.Problem();
   }
+  m_leg.SU_ImagePath = Utf8FromPath(disk.Folder() / "FlightLog_12-30-05.JPG");
+  const std::filesystem::path file = disk.Folder() / "FlightLog_12-30-05.TXT";
+  AppendTextLine(file, "what was there before");
+  const std::string before = ReadWholeFile(file);
+  // Fill the disk to within a few hundred bytes: far less than a flight log.
+  {
+    std::ofstream filler(disk.Folder() / "filler", std::ios::binary);
+    const std::string block(512, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  std::filesystem::resize_file(disk.Folder() / "filler", std::filesystem::file_size(disk.Folder() / "filler") - 300);
+
+  const ReportFile full = WriteFlightLog(m_leg, Context());
+  EXPECT_FALSE(full.written);
+  EXPECT_EQ(full.path, file);
+  EXPECT_NE(full.problem.find("space"), std::string::npos) << full.problem;
+  EXPECT_EQ(ReadWholeFile(file), before) << "the file is as it was, not cut off";
+  EXPECT_FALSE(std::filesystem::exists(TemporaryNameFor(file))) << "no half file is left beside it";
+
+  std::filesystem::remove(disk.Folder() / "filler");
+  const ReportFile room = WriteFlightLog(m_leg, Context());
+  EXPECT_TRUE(room.written) << room.problem;
+  const auto checks = CheckFlightLogBytes(ReadWholeFile(file));
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].verdict, FlightLogVerdict::Match);
 }
 
-TEST_F(FlightLogTest, AnUnwritableFolderLosesTheLogButReturnsItsPath) {
+TEST_F(FlightLogTest, AnUnwritableFolderLosesTheLogButSaysSoWithItsPath) {
   // The image's folder is a file: no line can be written, nothing is thrown.
   std::ofstream(m_folder / "blocked");
   m_leg.SU_ImagePath = Utf8FromPath(m_folder / "blocked" / "FlightLog_12-30-05.JPG");
-  EXPECT_EQ(WriteFlightLog(m_leg, Context()), m_folder / "blocked" / "FlightLog_12-30-05.TXT");
+  const ReportFile written = WriteFlightLog(m_leg, Context());
+  EXPECT_EQ(written.path, m_folder / "blocked" / "FlightLog_12-30-05.TXT");
+  EXPECT_FALSE(written.written);
+  EXPECT_FALSE(written.problem.empty());
   EXPECT_TRUE(std::filesystem::is_regular_file(m_folder / "blocked"));
 }
 

@@ -13,28 +13,50 @@ LegRecord LegBetween(DayCount takeOff, DayCount landing, double distance) {
   return leg;
 }
 
-TEST(LegTexts, FlightMinutesCountMinuteBoundariesNotElapsedTime) {
+TEST(LegTexts, FlightTimeIsTheElapsedTimeButAtLeastAMinute) {
   struct Case {
     DayCount takeOff;
     DayCount landing;
-    long long minutes;
+    double seconds;
   };
   const Case cases[] = {
-      {MakeDateTime(2005, 2, 7, 10, 0, 10), MakeDateTime(2005, 2, 7, 10, 0, 50), 1},  // none: counts as one
-      {MakeDateTime(2005, 2, 7, 10, 0, 59), MakeDateTime(2005, 2, 7, 10, 1, 0), 1},   // one boundary in a second
-      {MakeDateTime(2005, 2, 7, 10, 0, 0), MakeDateTime(2005, 2, 7, 10, 2, 59), 2},
-      {MakeDateTime(2005, 2, 7, 23, 59, 0), MakeDateTime(2005, 2, 8, 0, 1, 0), 2},     // across midnight
-      {MakeDateTime(2005, 2, 7, 10, 5, 0), MakeDateTime(2005, 2, 7, 10, 0, 0), 5},     // reversed: absolute
-      {MakeDateTime(2005, 2, 7, 10, 0, 0), MakeDateTime(2005, 2, 8, 11, 0, 0), 1500},  // 25 hours
+      {MakeDateTime(2005, 2, 7, 10, 0, 10), MakeDateTime(2005, 2, 7, 10, 0, 50), 60},  // 40 s: one minute
+      {MakeDateTime(2005, 2, 7, 10, 0, 59), MakeDateTime(2005, 2, 7, 10, 1, 0), 60},   // a minute boundary in a second
+      {MakeDateTime(2005, 2, 7, 10, 0, 0), MakeDateTime(2005, 2, 7, 10, 2, 59), 179},
+      {MakeDateTime(2005, 2, 7, 23, 59, 0), MakeDateTime(2005, 2, 8, 0, 1, 0), 120},    // across midnight
+      {MakeDateTime(2005, 2, 7, 10, 5, 0), MakeDateTime(2005, 2, 7, 10, 0, 0), 300},    // reversed: absolute
+      {MakeDateTime(2005, 2, 7, 10, 0, 0), MakeDateTime(2005, 2, 8, 11, 0, 0), 90000},  // 25 hours
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FlightMinutes(LegBetween(c.takeOff, c.landing, 0)), c.minutes);
+    EXPECT_NEAR(FlightSeconds(LegBetween(c.takeOff, c.landing, 0)), c.seconds, 1e-3);
   }
 }
 
-TEST(LegTexts, AverageGroundSpeedOfALegInsideOneMinuteIsSixtyTimesTheDistance) {
-  const LegRecord leg = LegBetween(MakeDateTime(2005, 2, 7, 10, 0, 10), MakeDateTime(2005, 2, 7, 10, 0, 40), 2.5);
-  EXPECT_DOUBLE_EQ(AverageGroundSpeed(leg), 150.0);
+TEST(LegTexts, AverageGroundSpeedIsTheDistanceOverTheTimeFlown) {
+  // 4.5 nm in 90 s: 180 kt. Counting minute boundaries (one here) would claim 270 kt,
+  // faster than the aircraft ever flew.
+  const LegRecord hop = LegBetween(MakeDateTime(2005, 2, 7, 10, 0, 20), MakeDateTime(2005, 2, 7, 10, 1, 50), 4.5);
+  EXPECT_NEAR(AverageGroundSpeed(hop), 180.0, 1e-6);
+  // Under a minute counts as one.
+  const LegRecord shortHop = LegBetween(MakeDateTime(2005, 2, 7, 10, 0, 10), MakeDateTime(2005, 2, 7, 10, 0, 40), 2.5);
+  EXPECT_NEAR(AverageGroundSpeed(shortHop), 150.0, 1e-6);
+}
+
+TEST(LegTexts, ALegThatNeverTookOffPrintsNoTakeOff) {
+  // An abort in Ready: the take-off record holds zeros, the landing the abort's place.
+  LegRecord leg = LegBetween(0, MakeDateTime(2005, 2, 7, 10, 5, 0), 0);
+  leg.LD_Lat = 47.45;
+  leg.LD_Lon = 8.55;
+  EXPECT_EQ(FlightSeconds(leg), 0);
+  EXPECT_EQ(AverageGroundSpeed(leg), 0);
+  const clsValidate v = ValidationOfLeg(leg, FormatLocale{});
+  EXPECT_EQ(v.TO_SysTime, "") << "not 30/12/1899 00:00:00";
+  EXPECT_EQ(v.TO_Location, "") << "not N0° / E0°";
+  EXPECT_EQ(v.ER_MaxGS, "0.0 kts / 0.0 kts");
+  EXPECT_EQ(v.SU_Distance, "0.0 nm");
+  EXPECT_EQ(IfTookOff(leg, "x"), "");
+  leg.TO_SysTime = MakeDateTime(2005, 2, 7, 10, 1, 0);
+  EXPECT_EQ(IfTookOff(leg, "x"), "x");
 }
 
 TEST(LegTexts, ValidationTextsAreThePrintedValues) {

@@ -8,6 +8,7 @@
 #include "fake_image_renderer.h"
 #include "records/land_outlines.h"
 #include "summary_test_legs.h"
+#include "util/atomic_file.h"
 
 namespace quilvane {
 namespace {
@@ -22,7 +23,7 @@ class SummaryImageBuilderTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(m_root); }
 
-  std::filesystem::path Build() {
+  ReportFile Build() {
     SummaryImageBuilder builder(m_http, m_renderer, m_log, m_folders, m_clock, m_locale);
     SummaryImageOptions options;
     options.simVersionName = "FS2004";
@@ -59,9 +60,14 @@ class SummaryImageBuilderTest : public ::testing::Test {
 
 TEST_F(SummaryImageBuilderTest, UsesTheDownloadedMapAndNamesTheImageByTheLocalTime) {
   m_http.replies = {testing::FakeHttpClient::Serve(testing::GifBytes(4000))};
-  const std::filesystem::path image = Build();
+  const ReportFile built = Build();
+  const std::filesystem::path image = built.path;
   EXPECT_EQ(image, m_folders.OutputFolder() / "FlightLog_12-49-05.JPG");
-  ASSERT_EQ(m_renderer.targets, std::vector<std::filesystem::path>{image});
+  EXPECT_TRUE(built.written) << built.problem;
+  // Painted under a temporary name, then given its own once whole.
+  ASSERT_EQ(m_renderer.targets, std::vector<std::filesystem::path>{TemporaryNameFor(image)});
+  EXPECT_TRUE(std::filesystem::exists(image));
+  EXPECT_FALSE(std::filesystem::exists(TemporaryNameFor(image)));
   EXPECT_EQ(m_renderer.qualities.front(), 35);
   const auto* map = std::get_if<ImageOp>(&m_renderer.rendered.back().ops.front());
   ASSERT_NE(map, nullptr);
@@ -101,11 +107,23 @@ TEST_F(SummaryImageBuilderTest, WithNothingAtAllTheImageIsStillMadeWithoutAMap) 
   std::filesystem::remove(m_folders.DataFolder() / kLandOutlinesFileName);
   std::filesystem::remove(m_folders.DataFolder() / kStandByMapName);
   m_http.replies = {testing::FakeHttpClient::Fail("12029 - Cannot connect")};
-  const std::filesystem::path image = Build();
+  const ReportFile image = Build();
   EXPECT_EQ(Count<ImageOp>(), 0u);
   EXPECT_EQ(Count<PolygonOp>(), 0u);
   EXPECT_GT(TextOps(m_renderer.rendered.back()).size(), 40u);
-  EXPECT_TRUE(std::filesystem::exists(image));
+  EXPECT_TRUE(image.written);
+  EXPECT_TRUE(std::filesystem::exists(image.path));
+}
+
+TEST_F(SummaryImageBuilderTest, AnImageThatCannotBeSavedIsReportedAndLeavesNoFileBehind) {
+  m_http.replies = {testing::FakeHttpClient::Fail("12029 - Cannot connect")};
+  m_renderer.failAfterWriting = true;  // the encoder gave up half-way (a full disk)
+  const ReportFile image = Build();
+  EXPECT_FALSE(image.written);
+  EXPECT_FALSE(image.problem.empty());
+  EXPECT_EQ(image.path, m_folders.OutputFolder() / "FlightLog_12-49-05.JPG") << "the path meant is still named";
+  EXPECT_FALSE(std::filesystem::exists(image.path));
+  EXPECT_FALSE(std::filesystem::exists(TemporaryNameFor(image.path)));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(SummaryLayout, PrintsTheLegsValuesInBothColumns) {
       {kFirstColumnX, "Airport:", "LSZH 0.4nm"},
       {kFirstColumnX, "Valid:", "VALIDATED"},
       {kSecondColumnX, "Aircraft:", "[J2] Learjet 45"},
-      {kSecondColumnX, "Max/Avg GS:", "392.7 kts / 164.5 kts"},  // 123.4 nm over 45 minute boundaries
+      {kSecondColumnX, "Max/Avg GS:", "392.7 kts / 163.3 kts"},  // 123.4 nm in 45:21
       {kSecondColumnX, "Max/Avg IAS:", "291.4 kts / 245.5 kts"},
       {kSecondColumnX, "Avg H/T-wind:", "-12.3 kts"},  // -12.25 rounds away from zero
       {kSecondColumnX, "Max. altitude:", "24012 ft"},

@@ -70,7 +70,7 @@ class SummaryRendererTest : public ::testing::Test {
     options.simVersionName = sim;
     options.versionText = "v.0.001 R0";
     options.jpegQuality = 2;  // best: colours survive for the pixel checks
-    m_image = builder.BuildSummaryImage(leg, options);
+    m_image = builder.BuildSummaryImage(leg, options).path;
     QImageReader reader(QString::fromStdString(m_image.string()));
     m_format = reader.format();
     return reader.read();

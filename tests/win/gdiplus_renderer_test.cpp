@@ -60,7 +60,7 @@ class GdiplusRendererTest : public ::testing::Test {
     options.simVersionName = "FS2002";
     options.versionText = "v.0.001 R0";
     options.jpegQuality = 2;
-    m_image = builder.BuildSummaryImage(leg, options);
+    m_image = builder.BuildSummaryImage(leg, options).path;
     const std::wstring name = m_image.wstring();
     std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromFile(name.c_str()));
     if (!image || image->GetLastStatus() != Gdiplus::Ok) {

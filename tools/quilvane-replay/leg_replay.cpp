@@ -178,19 +178,22 @@ class Replay final : public SampleTap, public LegReporter {
   }
   void AfterRead(std::uint32_t, std::span<const std::uint8_t>) override {}
 
-  std::filesystem::path BuildSummaryImage(const LegRecord&) override {
+  ReportFile BuildSummaryImage(const FinishedLeg&) override {
     ShowReportTime(LegEvent::Reporting);
-    return m_folders.OutputFolder() /
-           ("FlightLog_" + FormatDateTime(m_clock.LocalNow(), "HH-mm-ss", FormatLocale{}) + ".JPG");
+    // The image is only named, as the pilot's program named it; none is made.
+    return ReportFile{m_folders.OutputFolder() /
+                          ("FlightLog_" + FormatDateTime(m_clock.LocalNow(), "HH-mm-ss", FormatLocale{}) + ".JPG"),
+                      true,
+                      {}};
   }
 
-  std::filesystem::path WriteFlightLog(const LegRecord& leg) override {
+  ReportFile WriteFlightLog(const FinishedLeg& finished) override {
     // The summary image may have taken its time (a map download): the flight log
     // was made when the recording says (recordings without that moment: with the image).
     if (!ShowReportTime(LegEvent::WritingFlightLog)) {
       ShowReportTime(LegEvent::Reporting);
     }
-    LegRecord copy = leg;
+    LegRecord copy = finished.leg;
     // The configuration files were read on the pilot's PC: their values come from the recording.
     if (m_facts) {
       copy.ER_Vne = m_facts->vne;
@@ -198,10 +201,11 @@ class Replay final : public SampleTap, public LegReporter {
       copy.ER_CrashTolerance = m_facts->crashTolerance;
     }
     const RecordingHeader& h = m_content.header;
-    m_flightLog =
+    ReportFile flightLog =
         quilvane::WriteFlightLog(copy, FlightLogContext{m_folders, m_clock, h.locale, h.simVersionName,
                                                         h.fsuipcVersionText, m_logs.ErrorLogPath(), h.programVersion});
-    return m_flightLog;
+    m_flightLog = flightLog.path;
+    return flightLog;
   }
 
  private:
