@@ -4,10 +4,27 @@
 #include <utility>
 
 #include "monitor/sample_hooks.h"
+#include "util/atomic_file.h"
 #include "util/paths.h"
 #include "util/version.h"
 
 namespace quilvane {
+namespace {
+
+// Whether `installed` holds the first part of `shipped` and no more: what an interrupted
+// copy leaves, and never what a pilot puts there on purpose.
+bool IsCutShortCopy(const std::filesystem::path& installed, const std::filesystem::path& shipped) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(installed, error);
+  const auto full = std::filesystem::file_size(shipped, error);
+  if (error || size >= full) {
+    return false;
+  }
+  const std::string part = ReadWholeFile(installed);
+  return part.size() == size && ReadWholeFile(shipped).compare(0, part.size(), part) == 0;
+}
+
+}  // namespace
 
 Session::Session(SessionConfig config, SessionPorts ports)
     : m_config(std::move(config)),
@@ -131,12 +148,22 @@ void Session::InstallShippedData() {
     return;
   }
   m_airports.InstallDefaultAirports(m_config.shippedDataFolder / "airports.txt");
-  // The stand-by map and the land outlines; a file the pilot replaced is kept.
+  // The stand-by map and the land outlines; a file the pilot replaced is kept, one cut
+  // short (a full disk, a copy that was killed) is put right from the program's own.
   const std::filesystem::path data = m_folders.DataFolder();
   for (const char* name : kShippedDataFiles) {
+    const std::filesystem::path installed = data / name;
+    const std::filesystem::path shipped = m_config.shippedDataFolder / name;
     std::error_code error;
-    if (!std::filesystem::exists(data / name, error)) {
-      std::filesystem::copy_file(m_config.shippedDataFolder / name, data / name, error);
+    const bool missing = !std::filesystem::exists(installed, error);
+    if (!missing && !IsCutShortCopy(installed, shipped)) {
+      continue;
+    }
+    std::string problem;
+    if (!CopyFileAtomically(shipped, installed, problem)) {
+      m_logs.WriteSystemLog("Data file not installed: " + Utf8FromPath(installed) + ": " + problem);
+    } else if (!missing) {
+      m_logs.WriteSystemLog("Data file repaired from the program's copy: " + Utf8FromPath(installed));
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "util/atomic_file.h"
+#include "util/reserved_file.h"
 #include "util/date_time.h"
 #include "util/paths.h"
 
@@ -51,6 +52,11 @@ namespace {
 // sample, and the moment monitoring stopped, are never older than that.
 constexpr double kRefreshDays = 30.0 / 86400.0;
 
+// Room kept beside the journal while a leg is under way, for the one write that must
+// succeed on a full disk; far more than a journal with its pending reports takes.
+constexpr std::uintmax_t kSpareBytes = 128 * 1024;
+constexpr const char* kSpareSuffix = ".spare";
+
 bool SameLeg(const FinishedLeg& a, const FinishedLeg& b) {
   return a.leg.BatonGotUtc == b.leg.BatonGotUtc;
 }
@@ -58,9 +64,13 @@ bool SameLeg(const FinishedLeg& a, const FinishedLeg& b) {
 // Whether `monitor` is reporting the very leg its state still shows (a crash inside a
 // cycle: the cycle moves to Waiting only at its end). That leg is over.
 bool EndingLiveLeg(const Monitor& monitor) {
+  if (!LegUnderWay(monitor.LegState())) {
+    return false;
+  }
+  const auto live = [&monitor](const FinishedLeg& leg) { return leg.leg.BatonGotUtc == monitor.Leg().BatonGotUtc; };
   const FinishedLeg* reporting = monitor.ReportInProgress();
-  return reporting != nullptr && LegUnderWay(monitor.LegState()) &&
-         reporting->leg.BatonGotUtc == monitor.Leg().BatonGotUtc;
+  return (reporting != nullptr && live(*reporting)) ||
+         std::any_of(monitor.QueuedReports().begin(), monitor.QueuedReports().end(), live);
 }
 
 }  // namespace
@@ -88,18 +98,16 @@ void LegJournal::AfterFullCycle(const Monitor& monitor) {
 }
 
 void LegJournal::OnLegEvent(const Monitor& monitor, LegEvent event) {
-  const FinishedLeg* reporting = monitor.ReportInProgress();
-  if (reporting == nullptr) {
-    return;
-  }
-  const auto same = [reporting](const FinishedLeg& leg) { return SameLeg(leg, *reporting); };
-  if (event == LegEvent::Reporting) {
-    if (std::none_of(m_pending.begin(), m_pending.end(), same)) {
-      m_pending.push_back(*reporting);
+  if (event == LegEvent::ReportQueued && !monitor.QueuedReports().empty()) {
+    const FinishedLeg& ended = monitor.QueuedReports().back();
+    if (std::none_of(m_pending.begin(), m_pending.end(), [&](const FinishedLeg& leg) { return SameLeg(leg, ended); })) {
+      m_pending.push_back(ended);
     }
-    WriteState(monitor, true);
-  } else if (event == LegEvent::Reported) {
-    std::erase_if(m_pending, same);
+    // The one write that may take the room kept aside: the end of a leg.
+    WriteState(monitor, true, true);
+  } else if (event == LegEvent::Reported && monitor.ReportInProgress() != nullptr) {
+    const FinishedLeg& reported = *monitor.ReportInProgress();
+    std::erase_if(m_pending, [&](const FinishedLeg& leg) { return SameLeg(leg, reported); });
     if (m_pending.empty() && (!LegUnderWay(monitor.LegState()) || EndingLiveLeg(monitor))) {
       Remove();
     } else {
@@ -108,7 +116,7 @@ void LegJournal::OnLegEvent(const Monitor& monitor, LegEvent event) {
   }
 }
 
-void LegJournal::WriteState(const Monitor& monitor, bool durable) {
+void LegJournal::WriteState(const Monitor& monitor, bool durable, bool mayUseSpare) {
   LegJournalContent content;
   content.state = monitor.SaveResumeState();
   if (EndingLiveLeg(monitor)) {
@@ -119,17 +127,27 @@ void LegJournal::WriteState(const Monitor& monitor, bool durable) {
   content.aircraftCounter = monitor.Sample().AircraftCounter;
   content.pendingReports = m_pending;
   m_mayExist = true;
-  if (Write(content, durable)) {
+  if (Write(content, durable, mayUseSpare)) {
     m_written = std::move(content.state);
     m_writtenAt = content.writtenAt;
   }
 }
 
-bool LegJournal::Write(const LegJournalContent& content, bool durable) {
+bool LegJournal::Write(const LegJournalContent& content, bool durable, bool mayUseSpare) {
   std::error_code ec;
   std::filesystem::create_directories(m_file.parent_path(), ec);
   std::string problem;
-  const bool written = WriteFileAtomically(m_file, EncodeLegJournal(content), problem, durable);
+  const std::string bytes = EncodeLegJournal(content);
+  std::filesystem::path spare = m_file;
+  spare += kSpareSuffix;
+  // A full disk must not cost the leg its end: the room kept aside takes the journal then.
+  const bool written = WriteFileAtomically(m_file, bytes, problem, durable) ||
+                       (mayUseSpare && WriteIntoReservedFile(spare, m_file, bytes, problem));
+  if (written && !m_spareReady) {
+    m_spareReady = ReserveFile(spare, kSpareBytes);
+  } else if (!written) {
+    m_spareReady = std::filesystem::exists(spare, ec);
+  }
   if (!written && !m_writeFailed) {
     // Once, not every second; the journal before stays as it was.
     m_log.WriteSystemLog("Leg journal not written: " + Utf8FromPath(m_file) + ": " + problem);
@@ -144,6 +162,10 @@ void LegJournal::Remove() {
   m_mayExist = false;
   std::error_code ec;
   std::filesystem::remove(m_file, ec);
+  std::filesystem::path spare = m_file;
+  spare += kSpareSuffix;
+  std::filesystem::remove(spare, ec);
+  m_spareReady = false;
 }
 
 std::optional<LegJournalContent> LegJournal::ReadJournal() const {

@@ -71,8 +71,8 @@ class LegJournal final : public LegObserver {
   const std::filesystem::path& File() const { return m_file; }
 
  private:
-  void WriteState(const Monitor& monitor, bool durable);
-  bool Write(const LegJournalContent& content, bool durable);
+  void WriteState(const Monitor& monitor, bool durable, bool mayUseSpare = false);
+  bool Write(const LegJournalContent& content, bool durable, bool mayUseSpare);
   void Remove();
   std::filesystem::path AsideName(const std::string& what) const;
 
@@ -87,6 +87,7 @@ class LegJournal final : public LegObserver {
   std::vector<FinishedLeg> m_leftReports;       // such legs found at start-up
   bool m_mayExist = true;                       // a journal file may be on disk (not removed since it was last written)
   bool m_writeFailed = false;                   // the last write failed (logged once)
+  bool m_spareReady = false;                    // room is reserved beside the journal for a full disk
   std::string m_resumeLine;
 };
 

@@ -211,8 +211,8 @@ void LegRecorder::AfterFullCycle(const Monitor& monitor) {
 }
 
 void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
-  if (event == LegEvent::Reported || event == LegEvent::ReportFailed) {
-    return;  // after the recording was closed
+  if (event == LegEvent::Reported || event == LegEvent::ReportFailed || event == LegEvent::ReportQueued) {
+    return;  // not a moment of the flight: the recording ends with the flight log's
   }
   const FinishedLeg* reporting = monitor.ReportInProgress();
   if (reporting != nullptr && reporting->leg.BatonGotUtc != m_legStart) {

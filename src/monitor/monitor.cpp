@@ -455,8 +455,11 @@ void Monitor::cmdStart_Click() {
     m_ctx.log.WriteSystemLog("Finished leg, on-ground");
     m_lastSampleTimer = 0;
     Notify(LegEvent::Finished);
+    // The leg is taken for its reports before the cycle shows "Baton dropped": from now
+    // on it is kept until they are written, and no click can start another meanwhile.
+    QueueReport();
     Timer1_Timer();
-    ReportLeg();
+    WriteQueuedReports();
   }
 }
 

@@ -95,12 +95,15 @@ class Monitor {
   // whose reports were not complete then.
   void ReportFinishedLeg(FinishedLeg leg);
 
-  // True while a leg's reports are being written: the leg buttons and "Connect" do
-  // nothing meanwhile.
-  bool Reporting() const { return m_reportInProgress.has_value(); }
+  // True from the moment a leg ended until its reports are written: the leg buttons
+  // and "Connect" do nothing meanwhile.
+  bool Reporting() const { return m_reportInProgress.has_value() || !m_reportQueue.empty(); }
 
   // The leg whose reports are being written now; nullptr when none is.
   const FinishedLeg* ReportInProgress() const { return m_reportInProgress ? &*m_reportInProgress : nullptr; }
+
+  // The ended legs whose reports come next, the last one queued at the back.
+  const std::deque<FinishedLeg>& QueuedReports() const { return m_reportQueue; }
 
   // The leg whose reports were written last, with the paths they went to.
   const std::optional<FinishedLeg>& LastReport() const { return m_lastReport; }
@@ -189,6 +192,9 @@ class Monitor {
   void RecordLanding();
   void RecordLegEnd();
   void CheckResumeGap();
+  void QueueReport();
+  void ReportFinishedLegLater(FinishedLeg leg);
+  void WriteQueuedReports();
   void WriteReport(FinishedLeg& leg);
   void LockLegButtons(bool locked);
   void ShowWarnings();

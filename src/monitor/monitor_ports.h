@@ -71,7 +71,9 @@ enum class LegEvent {
   WritingFlightLog,  // the summary image is done; the flight log is written now
   Reported,          // both reports of that leg are complete on disk
   ReportFailed,      // a report of that leg could not be written; the leg is kept for a later try
+  ReportQueued,      // a leg ended and waits for its reports (Monitor::QueuedReports().back())
 };
+// (A leg recording stores these by number: new ones go at the end.)
 
 // Follows the monitor from outside: the leg journal and the leg recording.
 class LegObserver {

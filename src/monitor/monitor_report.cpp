@@ -18,13 +18,28 @@ std::string ProblemLine(const std::string& what, const ReportFile& file) {
 }  // namespace
 
 void Monitor::ReportLeg() {
-  ReportFinishedLeg(FinishedLeg{m_leg, m_simVersionName, m_fsuipcVersionText});
+  QueueReport();
+  WriteQueuedReports();
+}
+
+void Monitor::QueueReport() {
+  ReportFinishedLegLater(FinishedLeg{m_leg, m_simVersionName, m_fsuipcVersionText});
 }
 
 void Monitor::ReportFinishedLeg(FinishedLeg leg) {
+  ReportFinishedLegLater(std::move(leg));
+  WriteQueuedReports();
+}
+
+void Monitor::ReportFinishedLegLater(FinishedLeg leg) {
   m_reportQueue.push_back(std::move(leg));
-  if (Reporting()) {
-    return;  // the report under way writes this one after its own
+  // From here on the leg is kept (the journal hears of it) until its reports are on disk.
+  Notify(LegEvent::ReportQueued);
+}
+
+void Monitor::WriteQueuedReports() {
+  if (m_reportInProgress) {
+    return;  // the report under way writes the queued ones after its own
   }
   LockLegButtons(true);
   while (!m_reportQueue.empty()) {

@@ -40,8 +40,10 @@ bool SyncOpenFile(std::FILE* f) {
 #endif
 }
 
-bool ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::path& file, std::string& problem,
-                 bool durable) {
+}  // namespace
+
+bool RenameOver(const std::filesystem::path& temporary, const std::filesystem::path& file, std::string& problem,
+                bool durable) {
   std::error_code ec;
   std::filesystem::rename(temporary, file, ec);
   if (ec) {
@@ -70,6 +72,8 @@ bool ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::
 #endif
   return true;
 }
+
+namespace {
 
 void Discard(std::FILE* f, const std::filesystem::path& temporary) {
   if (f != nullptr) {
@@ -110,7 +114,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     Discard(nullptr, temporary);
     return false;
   }
-  return ReplaceWith(temporary, file, problem, durable);
+  return RenameOver(temporary, file, problem, durable);
 }
 
 bool CommitFile(const std::filesystem::path& temporary, const std::filesystem::path& file, std::string& problem) {
@@ -129,7 +133,7 @@ bool CommitFile(const std::filesystem::path& temporary, const std::filesystem::p
     return false;
   }
   std::fclose(f);
-  return ReplaceWith(temporary, file, problem, true);
+  return RenameOver(temporary, file, problem, true);
 }
 
 bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to, std::string& problem) {

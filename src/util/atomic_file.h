@@ -28,6 +28,11 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
 // it is missing, empty or cannot be flushed or renamed; `temporary` is removed then.
 bool CommitFile(const std::filesystem::path& temporary, const std::filesystem::path& file, std::string& problem);
 
+// Gives the complete file `temporary` the name `file`, replacing what had that name;
+// `durable` also puts the new name on the disk. False, with the reason, when it cannot.
+bool RenameOver(const std::filesystem::path& temporary, const std::filesystem::path& file, std::string& problem,
+                bool durable = true);
+
 // Copies `from` to `to` the same way: `to` is the whole copy or unchanged.
 bool CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to, std::string& problem);
 

@@ -32,7 +32,7 @@ QApplication& TestApplication() {
   return *app;
 }
 
-MainWindowFixture::MainWindowFixture() : m_folder(UniqueFolder()) {
+MainWindowFixture::MainWindowFixture() : m_folder(UniqueFolder()), m_appFolder(m_folder / "app") {
   TestApplication();
   std::filesystem::create_directories(m_folder / "appdata" / "Microsoft" / "FS9");
   std::ofstream(m_folder / "appdata" / "Microsoft" / "FS9" / "FS9.CFG")
@@ -79,14 +79,19 @@ MainWindowFixture::~MainWindowFixture() {
 
 void MainWindowFixture::OpenWindow(int reduceNoFocus, bool realReports) {
   SessionConfig config;
-  config.applicationFolder = m_folder / "app";
+  config.applicationFolder = m_appFolder;
+  config.mapServiceAddress = m_mapService;
   config.shippedDataFolder = m_folder / "shipped";
   m_store->WriteValue(kSettingsSection, "ReduceNoFocus", std::to_string(reduceNoFocus));
   config.appDataFolder = [this] { return Utf8FromPath(m_folder / "appdata"); };
   auto clock = std::make_unique<ManualClock>(MakeDateTime(2004, 3, 10, 10, 0, 0), TimeZoneState{-60, "CET", false});
+  if (m_startAt != 0) {
+    clock->SetLocalNow(m_startAt);
+  }
   m_clock = clock.get();
   auto transport = std::make_unique<InProcessTransport>(
       [this](std::span<std::uint8_t> buffer) { return m_processor->Process(buffer); });
+  m_transport = transport.get();
   m_session = std::make_unique<Session>(config, SessionPorts{std::move(transport), std::move(clock), m_ui, *m_store,
                                                              secrets, m_http, m_renderer, m_warningDialog});
   if (!realReports) {

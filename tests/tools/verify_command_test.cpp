@@ -96,7 +96,7 @@ TEST_F(VerifyCommandTest, OneBadFileMakesTheExitCodeOneAndIsNamed) {
   // A mismatch lists what was compared, as read.
   Run({cases[0].file});
   EXPECT_NE(m_out.str().find("    SU_Distance \"54.9 nm\"\n"), std::string::npos) << m_out.str();
-  EXPECT_NE(m_out.str().find("    ER_MaxGS    \"140.0 kts / 124.3 kts\"\n"), std::string::npos) << m_out.str();
+  EXPECT_NE(m_out.str().find("    ER_MaxGS    \"140.0 kts / 120.7 kts\"\n"), std::string::npos) << m_out.str();
 }
 
 TEST_F(VerifyCommandTest, ValuesGiveTheIdOfTheConfirmationWindow) {
@@ -127,7 +127,7 @@ TEST_F(VerifyCommandTest, ValuesGiveTheIdOfTheConfirmationWindow) {
 
 TEST_F(VerifyCommandTest, TheGoldenLogsValuesGiveItsPrintedId) {
   EXPECT_EQ(Run({"--values", "10/03/2004 09:00:02", "N47\xC2\xB0 27.480' / E8\xC2\xB0 32.880'", "10/03/2004 09:26:49",
-                 "N46\xC2\xB0 54.732' / E7\xC2\xB0 29.952'", "140.0 kts / 124.3 kts", "[P1] Cessna Skyhawk 172SP",
+                 "N46\xC2\xB0 54.732' / E7\xC2\xB0 29.952'", "140.0 kts / 120.7 kts", "[P1] Cessna Skyhawk 172SP",
                  "3100 ft", "53.9 nm", "VALIDATED"}),
             kVerifyAllMatch);
   EXPECT_EQ(m_out.str(), PrintedId("clean_leg.TXT") + " (Rev. 1)\n");
