@@ -331,6 +331,7 @@ void Monitor::StepEnRoute(bool entry) {
     m_view.cmdStart.caption = "En-Route...";
     m_view.cmdStart.enabled = false;
     m_view.cmdAbort.visible = true;
+    m_view.cmdAbort.caption = "ABORT LEG";  // a leg resumed en route never passed through Ready's
   }
   if (m_sample.OnGroundReady) {
     // A rule broken in the very sample that lands (a jump onto another runway, fuel
