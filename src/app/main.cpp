@@ -109,5 +109,6 @@ int main(int argc, char** argv) {
   window.SetExitAfterReport(options.exitAfterReport);
   window.show();
   window.activateWindow();
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  return session.Reports().ReportsFailed() > 0 ? kExitReportNotWritten : code;
 }

@@ -36,4 +36,8 @@ std::string ProgramUsageText();
 // The exit code of a command-line mistake.
 inline constexpr int kExitCommandLineMistake = 2;
 
+// The exit code of a run in which a leg's report could not be written (a full disk):
+// the leg is kept and reported at the next start.
+inline constexpr int kExitReportNotWritten = 3;
+
 }  // namespace quilvane

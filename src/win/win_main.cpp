@@ -134,5 +134,5 @@ int main() {
     DispatchMessageW(&message);
   }
   ui.SetOwnerWindow(nullptr);
-  return 0;
+  return session.Reports().ReportsFailed() > 0 ? kExitReportNotWritten : 0;
 }

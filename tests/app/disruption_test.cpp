@@ -22,6 +22,7 @@ enum class Disruption {
   LinkLost,            // the link fails for a cycle; the pilot clicks "Connect"
   SimulatorRestarted,  // the simulator is killed and started again from another folder
   ProgramKilled,       // Quilvane is killed and started again; the pilot resumes
+  LinkLostThenKilled,  // the link fails, and Quilvane is killed before it is back
   Abort,               // "ABORT LEG", answered Yes
   Crash,               // the simulator reports a crash
   ClickDuringReport,   // the leg ends, and the pilot clicks everything while its reports are written
@@ -45,6 +46,11 @@ struct DisruptionCase {
   bool flyNewLeg;                     // afterwards a new leg is flown from the gate
   std::vector<const char*> verdicts;  // the "Valid:" of every flight log written, in order
 };
+
+// A failing case names itself.
+void PrintTo(const DisruptionCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const Look kAtTheGate{"I have the baton, BEGIN", true, nullptr, false};
 const Look kReady{"On ground, ready for flight", false, "ABORT LEG", false};
@@ -181,6 +187,11 @@ class DisruptionTest : public MainWindowFixture, public ::testing::WithParamInte
         });
         break;
       case Disruption::ProgramKilled: KillAndStartAgain(); break;
+      case Disruption::LinkLostThenKilled:
+        m_transport->faults().unansweredSends = -1;
+        Tick();
+        KillAndStartAgain();
+        break;
       case Disruption::Abort:
         m_ui.yesNoAnswer = true;
         Click("cmdAbort");
@@ -378,6 +389,14 @@ INSTANTIATE_TEST_SUITE_P(
         DisruptionCase{"ReadyProgramKilled", Ready, Disruption::ProgramKilled, Ready, kReady, false, {kValid}},
         DisruptionCase{"EnRouteProgramKilled", EnRoute, Disruption::ProgramKilled, EnRoute, kEnRoute, false, {kValid}},
         DisruptionCase{"LandedProgramKilled", Landed, Disruption::ProgramKilled, Landed, kLanded, false, {kValid}},
+        // What the cycle that lost the link counted is in the journal before anything else happens.
+        DisruptionCase{"EnRouteLinkLostThenKilled",
+                       EnRoute,
+                       Disruption::LinkLostThenKilled,
+                       EnRoute,
+                       kEnRoute,
+                       false,
+                       {kOneError}},
         DisruptionCase{
             "DroppedProgramKilled", Dropped, Disruption::ProgramKilled, Waiting, kAtTheGate, true, {kValid, kValid}},
         // The leg ended early: reported at once, and the window is ready for the next.

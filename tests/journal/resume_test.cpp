@@ -1,6 +1,7 @@
 // A leg taken up again after the program was killed en route: the in-process
 // stand-in flies on, a second program starts on the same folder and resumes.
 
+#include <algorithm>
 #include <memory>
 
 #include "records/flight_log_check.h"
@@ -86,7 +87,7 @@ TEST_F(ResumeTest, JournalIsKeptWhileTheLegIsUnderWayAndGoesWithItsEnd) {
   m_ui.yesNoAnswer = true;
   m_monitor.cmdAbort_Click();
   EXPECT_FALSE(std::filesystem::exists(JournalFile())) << "an aborted leg leaves no journal";
-  EXPECT_TRUE(DataFiles("leg-journal.new").empty()) << "nor its temporary file";
+  EXPECT_TRUE(DataFiles("leg-journal.").empty()) << "nor its temporary file or the room kept beside it";
 }
 
 TEST_F(ResumeTest, ResumedLegKeepsItsTakeOffAndErrorsAndLogsTheGap) {
@@ -137,6 +138,58 @@ TEST_F(ResumeTest, ResumedLegKeepsItsTakeOffAndErrorsAndLogsTheGap) {
   EXPECT_EQ(checks[0].verdict, FlightLogVerdict::Match) << checks[0].problem;
   EXPECT_FALSE(std::filesystem::exists(JournalFile())) << "the journal goes with the report";
 }
+
+// What happened while nobody watched, judged by the first sample after the restart the
+// way the rule checks judge two samples: each counts as the normal error, from the
+// moment monitoring stopped, and the gap line stays.
+struct GapCase {
+  const char* name;
+  void (*meanwhile)(sim::AircraftState&, double& simSeconds);  // over the 600 s gap
+  const char* oneOff;                                          // the one-off entry's start; "" none
+  const char* counted;                                         // the counted entry; "" none
+  bool resolves;  // the lamp is green again at once (a refuelling stays red for the leg)
+};
+
+class ResumeGapTest : public ResumeTest, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(ResumeGapTest, RulesBrokenDuringTheGapAreCounted) {
+  FlyFirstPartWithOneError();
+  aircraft.groundSpeedKnots = 110;
+  double simSeconds = 600;
+  GetParam().meanwhile(aircraft, simSeconds);
+  // The program is killed; the simulator flies on as the case says.
+  m_clock.AdvanceSeconds(600);
+  aircraft.localTime += simSeconds / 86400.0;
+  sim::PublishState(aircraft, m_space);
+  m_restarted = std::make_unique<RestartedProgram>(m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+  ASSERT_TRUE(AnswerAndConnect(true));
+  TickRestarted();
+  RestartedProgram& p = *m_restarted;
+  const auto lines = ErrorLogLines();
+  EXPECT_TRUE(Contains(lines, "Leg resumed after 00:10:00 without monitoring")) << Joined(lines);
+  const bool broken = GetParam().counted[0] != '\0';
+  EXPECT_EQ(p.monitor.Leg().ER_ErrorCount, broken ? 2 : 1) << Joined(lines);
+  if (broken) {
+    EXPECT_EQ(CountStartingWith(lines, GetParam().oneOff), 1) << Joined(lines);
+    EXPECT_EQ(CountStartingWith(lines, GetParam().counted), 1) << Joined(lines);
+    EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("(Duration 00:10:0") != std::string::npos; }),
+              GetParam().resolves)
+        << "the error runs from the moment monitoring stopped: " << Joined(lines);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileNobodyWatched, ResumeGapTest,
+    ::testing::Values(
+        GapCase{"FlownOnCleanly", [](sim::AircraftState& a, double&) { a.latitude -= 0.3; }, "", "", false},
+        GapCase{"Refuelled", [](sim::AircraftState& a, double&) { a.totalWeightPounds += 150; },
+                "ERROR:          Refueled: last total gross weight=", "ERROR NEW:      [Refueled]", false},
+        GapCase{"Teleported", [](sim::AircraftState& a, double&) { a.latitude -= 8.0; },
+                "ERROR:          Jump: Position last=", "ERROR NEW:      [no jump]", true},
+        GapCase{"FlownAtFourTimesTheRate", [](sim::AircraftState&, double& simSeconds) { simSeconds = 2400; },
+                "ERROR:          Rate: simulator time advanced 00:40:0", "ERROR NEW:      [Rate 1x]", true}),
+    [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ResumeTest, NoStartsInWaitingAndKeepsTheJournalAside) {
   FlyFirstPartWithOneError();

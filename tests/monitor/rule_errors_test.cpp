@@ -114,6 +114,45 @@ TEST_F(RuleErrorTest, PositionAndAltitudeJumps) {
   EXPECT_EQ(m_monitor.Leg().ER_ErrorCount, 2);
 }
 
+// A rule broken in the very sample that lands: a jump onto another airport's ground,
+// or fuel taken on at touch-down. What the error log shows is counted, and the leg is
+// not valid.
+struct LandingBreak {
+  const char* name;
+  void (*land)(sim::AircraftState&);
+  const char* error;
+};
+
+class LandingBreakTest : public LegFixture, public ::testing::WithParamInterface<LandingBreak> {};
+
+TEST_P(LandingBreakTest, IsCountedBeforeTheLandingJudgesTheLeg) {
+  StartLegAndTakeOff();
+  Tick();
+  ASSERT_EQ(m_monitor.Leg().ER_ErrorCount, 0);
+  GetParam().land(aircraft);
+  aircraft.onGround = true;
+  aircraft.groundSpeedKnots = 0;
+  aircraft.indicatedKnots = 0;
+  aircraft.altitudeFeet = 1400;
+  Tick();
+  ASSERT_EQ(m_monitor.LegState(), Landed);
+  EXPECT_EQ(CountStartingWith(ErrorLogLines(), GetParam().error), 1) << Joined(ErrorLogLines());
+  EXPECT_EQ(m_monitor.Leg().ER_ErrorCount, 1);
+  EXPECT_FALSE(m_monitor.Leg().SU_Valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JumpAndRefuel, LandingBreakTest,
+    ::testing::Values(LandingBreak{"Teleport",
+                                   [](sim::AircraftState& a) {
+                                     a.latitude = 46.238;  // LSGG, about 123 nm from the take-off
+                                     a.longitude = 6.109;
+                                   },
+                                   "ERROR NEW:      [no jump]"},
+                      LandingBreak{"RefuelAtTouchDown", [](sim::AircraftState& a) { a.totalWeightPounds += 300; },
+                                   "ERROR NEW:      [Refueled]"}),
+    [](const ::testing::TestParamInfo<LandingBreak>& info) { return std::string(info.param.name); });
+
 TEST_F(RuleErrorTest, AircraftChangeIsAnError) {
   StartLegAndTakeOff();
   aircraft.title = "Boeing 737-400";
