@@ -77,8 +77,20 @@ void ErrorCounter::CountErrors(const MainView& view, const SimSample& sample, Le
   }
 }
 
+void ErrorCounter::CountLandingErrors(const MainView& view, const SimSample& sample, LegRecord& leg) {
+  static constexpr int kReportedWhenFound[] = {0, 6};  // no jump, Refueled
+  for (const int index : kReportedWhenFound) {
+    if (LampColor(view, static_cast<std::size_t>(index)) == kColorRed) {
+      OpenError(index, m_clock.LocalNow(), sample, leg);
+    }
+  }
+}
+
 void ErrorCounter::OpenError(int index, DayCount startTime, const SimSample& sample, LegRecord& leg) {
-  if (m_conditions.size() < kWatchedConditions || index < 0 || static_cast<std::size_t>(index) >= kWatchedConditions) {
+  if (m_conditions.size() < kWatchedConditions) {
+    ResetErrorCounter(MainView());
+  }
+  if (index < 0 || static_cast<std::size_t>(index) >= kWatchedConditions) {
     return;
   }
   ErrorCondition& condition = m_conditions[static_cast<std::size_t>(index)];

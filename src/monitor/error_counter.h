@@ -43,6 +43,10 @@ class ErrorCounter {
   // The per-cycle scan over the en-route lamps while en route.
   void CountErrors(const MainView& view, const SimSample& sample, LegRecord& leg);
 
+  // In the cycle that lands: counts a jump or a refuelling that the sample read found
+  // (their entries are in the error log already), as the en-route scan would have.
+  void CountLandingErrors(const MainView& view, const SimSample& sample, LegRecord& leg);
+
   // Opens the error of condition `index` as begun at `startTime` and counts it, unless
   // it is open already: for rules broken while nobody watched (a restarted program).
   void OpenError(int index, DayCount startTime, const SimSample& sample, LegRecord& leg);

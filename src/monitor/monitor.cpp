@@ -335,8 +335,9 @@ void Monitor::StepEnRoute(bool entry) {
   }
   if (m_sample.OnGroundReady) {
     // A rule broken in the very sample that lands (a jump onto another runway, fuel
-    // taken on at touch-down) is counted before the landing judges the leg.
-    m_ctx.errors.CountErrors(m_view, m_sample, m_leg);
+    // taken on at touch-down) is in the error log already: it is counted before the
+    // landing judges the leg.
+    m_ctx.errors.CountLandingErrors(m_view, m_sample, m_leg);
     m_view.cmdStart.caption = "Landed!";
     m_nextLegState = Landed;
     RecordLanding();

@@ -350,6 +350,23 @@ TEST_P(DisruptionTest, TheWindowTheJournalAndTheFlightLogsTellTheTruth) {
   EXPECT_FALSE(fs::exists(JournalFile())) << "everything is written: nothing is left to resume";
 }
 
+// An unattended run killed after the landing and started again: the leg it resumes has
+// flown, so the hand on the leg button ends it (it never saw the take-off itself).
+TEST_F(DisruptionTest, AnUnattendedRunResumedAfterTheLandingHandsTheBatonOn) {
+  m_mapService = "http://127.0.0.1:9";
+  OpenWindow(0, true);
+  BringTo(Landed);
+  KillAndStartAgain();
+  ASSERT_EQ(TheMonitor().LegState(), Landed);
+  m_window->SetAutoBaton(true);
+  Tick();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return TheMonitor().LegState() == Dropped; }, 5000))
+      << "END was never pressed: " << Caption("cmdStart");
+  const std::vector<fs::path> logs = FlightLogs();
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(CheckFlightLogBytes(ReadWholeFile(logs[0]))[0].values.SU_Valid, kValid);
+}
+
 std::string CaseName(const ::testing::TestParamInfo<DisruptionCase>& info) {
   return info.param.name;
 }

@@ -1,6 +1,9 @@
 // The leg journal and the leg recording with the real programs: a recorded leg
 // served by `quilvane-sim --replay` and flown through `quilvane` again.
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,7 +19,9 @@
 #include "leg_fixture.h"
 #include "support/child_process.h"
 #include "support/log_lines.h"
+#include "support/small_file_system.h"
 #include "util/paths.h"
+#include "util/program_options.h"
 #include "util/text.h"
 
 namespace quilvane::testing {
@@ -335,6 +340,177 @@ TEST_F(JournalProcessTest, KilledEnRouteTheLegGoesOnAfterYesAndIsKeptAsideAfterN
   ChildProcess verify({QUILVANE_VERIFY_PATH, logs[0].string()}, {}, m_root / "verify");
   ASSERT_TRUE(verify.Started());
   EXPECT_EQ(verify.Wait(30s), 0) << verify.Out() << verify.Err();
+}
+
+// A hop of well under a minute: up to 1000 ft and down again at Duebendorf, the
+// simulator at four times the pace from the roll to the roll-out (two errors: the rate
+// changes).
+constexpr const char* kHopScenario = R"(sim fs2004
+aircraft turboprop 2 Beech King Air 350
+weight 15000 lb
+fuel 2500 lb
+burn 650 lb/h
+maxspeed 263 kt
+from LSZH 1416 ft to LSMD 1470 ft
+taxi 15 kt 3 s
+rotate 100 kt
+climb 1800 fpm 160 kt
+cruise 2500 ft 200 kt
+descent 1500 fpm 200 kt
+approach 110 kt
+start enter
+at 00:05 rate 4
+at 00:44 rate 1
+)";
+
+// A map service that takes the connection and never answers: the report waits for
+// it as for a slow server (a listening socket whose connections are never accepted).
+class SilentMapService {
+ public:
+  SilentMapService() {
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_socket, 16) == 0 &&
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+      m_port = ntohs(address.sin_port);
+    }
+  }
+  ~SilentMapService() { ::close(m_socket); }
+  SilentMapService(const SilentMapService&) = delete;
+  SilentMapService& operator=(const SilentMapService&) = delete;
+
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+  bool Ready() const { return m_port != 0; }
+
+ private:
+  int m_socket = -1;
+  int m_port = 0;
+};
+
+class LegEndProcessTest : public JournalProcessTest {
+ protected:
+  // Starts the simulator on the hop.
+  std::unique_ptr<ChildProcess> StartSimulator() {
+    std::ofstream(m_root / "hop.scn") << kHopScenario;
+    auto args = SimArguments();
+    args.push_back((m_root / "hop.scn").string());
+    auto sim = std::make_unique<ChildProcess>(args, std::vector<std::string>{}, m_root / "sim");
+    EXPECT_TRUE(sim->Started());
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(m_root / "appdata" / "Microsoft" / "FS9" / "FS9.CFG"); }, 20s))
+        << sim->Err();
+    return sim;
+  }
+
+  // The unattended program on `folder`, asking `mapService` for maps.
+  std::unique_ptr<ChildProcess> StartProgram(const fs::path& folder, const std::string& mapService,
+                                             const std::string& name) {
+    std::vector<std::string> args = {QUILVANE_PATH,         "--folder",      folder.string(), "--auto-baton",
+                                     "--exit-after-report", "--map-service", mapService};
+    auto app = std::make_unique<ChildProcess>(args, ProgramEnvironment(), m_root / name);
+    EXPECT_TRUE(app->Started());
+    return app;
+  }
+
+  // The journal's content at `folder`, if it decodes.
+  static std::optional<LegJournalContent> Journal(const fs::path& folder) {
+    LegJournalContent content;
+    if (!DecodeLegJournal(ReadAllBytes(folder / "DATA" / LegJournal::kFileName), content)) {
+      return std::nullopt;
+    }
+    return content;
+  }
+
+  void ExpectOneVerifiedFlightLog(const fs::path& folder) {
+    const std::vector<fs::path> logs = FlightLogs(folder);
+    ASSERT_EQ(logs.size(), 1u);
+    ChildProcess verify({QUILVANE_VERIFY_PATH, logs[0].string()}, {}, m_root / "verify");
+    ASSERT_TRUE(verify.Started());
+    EXPECT_EQ(verify.Wait(30s), 0) << verify.Out() << verify.Err();
+    const std::string log = FromFileCodePage(ReadAllBytes(logs[0]));
+    EXPECT_TRUE(std::regex_search(log, std::regex("Takeoff:[^]*?Airport: +LSZH"))) << log;
+    EXPECT_EQ(ErrorCount(log), 2) << "the two changes of the rate: " << log;
+    fs::path image = logs[0];
+    image.replace_extension(".JPG");
+    EXPECT_GT(fs::file_size(image), 10000u) << "a whole summary image beside it";
+    EXPECT_FALSE(fs::exists(folder / "DATA" / LegJournal::kFileName)) << "nothing is left to report";
+  }
+};
+
+TEST_F(LegEndProcessTest, KilledWhileTheReportIsWrittenTheNextStartWritesIt) {
+  SilentMapService slowMaps;
+  ASSERT_TRUE(slowMaps.Ready());
+  const auto sim = StartSimulator();
+  const fs::path folder = m_root / "app";
+  {
+    const auto first = StartProgram(folder, slowMaps.Url(), "first");
+    ASSERT_TRUE(WaitFor([&] { return HasLineStartingWith(RunSystemLogLines(folder), "Starting leg, on-ground"); }, 60s))
+        << first->Err();
+    sim->Type("");
+    // The leg has ended and its report waits for the map: the journal holds the leg.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const auto journal = Journal(folder);
+          return journal && !journal->pendingReports.empty();
+        },
+        180s))
+        << first->Err() << sim->Out();
+    first->Kill();
+  }
+  EXPECT_TRUE(FlightLogs(folder).empty()) << "killed before the flight log";
+
+  // Started again: the flown leg is reported without a question, and the run ends.
+  const auto second = StartProgram(folder, "http://127.0.0.1:9", "second");
+  ASSERT_EQ(second->Wait(120s), 0) << second->Err();
+  EXPECT_TRUE(HasLineStartingWith(RunSystemLogLines(folder), "Writing the report of the leg started "));
+  ExpectOneVerifiedFlightLog(folder);
+}
+
+TEST_F(LegEndProcessTest, OnAFullDiskTheRunSaysWhatWasNotWrittenAndTheLegIsReportedOnceThereIsRoom) {
+  SmallFileSystem disk(64);
+  if (!disk.Ready()) {
+    GTEST_SKIP() << disk.Problem();
+  }
+  const auto sim = StartSimulator();
+  const fs::path folder = disk.Folder();
+  {
+    const auto full = StartProgram(folder, "http://127.0.0.1:9", "full");
+    // The leg is flown as usual (the log itself may not fit: the simulator's side tells).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return sim->Out().find("leg started") != std::string::npos ||
+                 HasLineStartingWith(RunSystemLogLines(folder), "Starting leg, on-ground");
+        },
+        60s))
+        << full->Err() << sim->Out();
+    sim->Type("");
+    EXPECT_EQ(full->Wait(240s), kExitReportNotWritten) << full->Err() << sim->Out();
+    const std::string said = full->Err();
+    EXPECT_NE(said.find("Flight log " + (folder / "OUTPUT").string()), std::string::npos) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+  }
+  // Nothing cut off or empty is left that could be posted, and the leg is kept.
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("FlightLog_", 0) == 0) {
+      ADD_FAILURE() << "a report file was left on the full disk: " << entry.path() << " "
+                    << (entry.is_regular_file() ? fs::file_size(entry.path()) : 0);
+    }
+  }
+  const auto kept = Journal(folder);
+  ASSERT_TRUE(kept.has_value());
+  ASSERT_EQ(kept->pendingReports.size(), 1u);
+
+  // Room again: the next start writes the reports (and puts the program's data in place).
+  ASSERT_TRUE(disk.Grow(16 * 1024));
+  const auto roomy = StartProgram(folder, "http://127.0.0.1:9", "roomy");
+  ASSERT_EQ(roomy->Wait(120s), 0) << roomy->Err();
+  ExpectOneVerifiedFlightLog(folder);
+  EXPECT_EQ(ReadAllBytes(folder / "DATA" / "LAND_OUTLINES.BIN"),
+            ReadAllBytes(fs::path(QUILVANE_DATA_DIR) / "LAND_OUTLINES.BIN"))
+      << "the land outlines are whole";
 }
 
 }  // namespace

@@ -69,6 +69,17 @@ class SmallFileSystem {
     return m_folder;
   }
 
+  // Makes room: the file system grows to `kilobytes`, keeping its files.
+  bool Grow(int kilobytes) {
+#ifndef _WIN32
+    const std::string options = "size=" + std::to_string(kilobytes) + "k";
+    return m_mounted && ::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_REMOUNT, options.c_str()) == 0;
+#else
+    (void)kilobytes;
+    return false;
+#endif
+  }
+
  private:
   static int& Counter() {
     static int counter = 0;
