@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "journal/recorded_track.h"
 #include "records/app_folders.h"
 #include "simlink/sim_readers.h"
 #include "util/date_time.h"
@@ -77,6 +78,7 @@ RecordingRecord LegRecorder::CycleHeader() const {
   record.pcLocalTime = sample.PcLocalTime;
   record.pcTimer = static_cast<float>(sample.PcTimer);
   record.zoneBias = static_cast<std::int16_t>(m_clock.TimeZone().biasMinutes);
+  record.errorCount = m_monitor.Leg().ER_ErrorCount;
   // The answer is written only when it changed; the replay keeps the last one.
   const bool sameAirport = m_airportWrittenAny && record.airportFound == m_airportWrittenFound &&
                            record.airportIdent == m_airportWrittenIdent &&
@@ -100,7 +102,7 @@ void LegRecorder::Append(const RecordingRecord& record) {
   if (!m_out.is_open()) {
     return;
   }
-  m_out << EncodeRecord(record);
+  m_out << m_encoder.Record(record);
   m_out.flush();
   if (record.kind == RecordKind::Cycle) {
     for (const RecordedRead& read : record.reads) {
@@ -117,6 +119,7 @@ void LegRecorder::Append(const RecordingRecord& record) {
 
 void LegRecorder::Open(const Monitor& monitor, bool resumed) {
   m_file = RecordingPath(m_folders, monitor.Leg().BatonGotUtc);
+  m_lastFile = m_file;
   m_written.clear();
   m_airportWrittenAny = false;
   std::error_code ec;
@@ -125,9 +128,13 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
   if (resumed && std::filesystem::exists(m_file, ec)) {
     // Goes on after the last sound record; a record torn by the crash is cut off.
     const auto content = DecodeRecording(ReadWholeFile(m_file));
-    if (content) {
+    if (content && content->version == kRecordingVersion && !content->sealed) {
       std::filesystem::resize_file(m_file, content->goodLength, ec);
       fresh = static_cast<bool>(ec);
+      m_encoder.ContinueAfter(content->chain, static_cast<std::uint32_t>(content->records.size()));
+    } else {
+      // Written by another version (or already complete): kept beside the new one.
+      std::filesystem::rename(m_file, std::filesystem::path(m_file).replace_extension(".before-restart.qvrec"), ec);
     }
   }
   m_out.open(m_file, std::ios::binary | (fresh ? std::ios::trunc : std::ios::app));
@@ -141,7 +148,7 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
     header.zoneName = zone.zoneName;
     header.zoneDaylight = zone.isDaylight;
     header.locale = m_locale;
-    m_out << EncodeRecordingHeader(header);
+    m_out << m_encoder.Header(header);
     m_out.flush();
   }
 }
@@ -151,6 +158,14 @@ void LegRecorder::Close() {
     m_out.close();
   }
   m_file.clear();
+}
+
+std::vector<TrackPoint> LegRecorder::FlownTrack() const {
+  if (m_lastFile.empty()) {
+    return {};
+  }
+  const std::optional<RecordingContent> content = DecodeRecording(ReadWholeFile(m_lastFile));
+  return content ? RecordedTrack(*content) : std::vector<TrackPoint>{};
 }
 
 void LegRecorder::NoteResumed(std::string line) {
@@ -196,6 +211,7 @@ void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
     Close();
     Open(monitor, false);
     RecordingRecord last = m_cycle;  // the Waiting cycle the pilot saw before BEGIN
+    last.errorCount = 0;             // the new leg has none yet
     for (const auto& [key, bytes] : m_current) {
       last.reads.push_back(RecordedRead{static_cast<std::uint16_t>(key >> 9), bytes});
     }
@@ -223,8 +239,12 @@ void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
   record.pcTimer = static_cast<float>(m_clock.SecondsSinceMidnight());
   record.event = static_cast<std::uint8_t>(event);
   Append(record);
-  // The flight log prints when it was made: that moment closes the recording.
+  // The flight log prints when it was made: that moment completes the recording.
   if (event == LegEvent::WritingFlightLog) {
+    if (m_out.is_open()) {
+      m_out << m_encoder.Seal();
+      m_out.flush();
+    }
     Close();
   }
 }

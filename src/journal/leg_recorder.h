@@ -12,6 +12,7 @@
 #include "monitor/monitor.h"
 #include "monitor/monitor_ports.h"
 #include "records/app_folders.h"
+#include "records/leg_recording_source.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/sample_tap.h"
 #include "simlink/sim_readers.h"
@@ -25,8 +26,10 @@ namespace quilvane {
 // reports: the raw bytes of the batches (only those that changed since the
 // record before), the PC's clock, the configuration checks' results and the
 // nearest airport, and the leg's moments. Each record is flushed as it is
-// written, so a crash loses at most the one being written.
-class LegRecorder final : public LegObserver, public SampleTap {
+// written, so a crash loses at most the one being written. The flight log's moment
+// seals it. For the reports it is the source of the recording's name and the track
+// flown.
+class LegRecorder final : public LegObserver, public SampleTap, public LegRecordingSource {
  public:
   // Follows `monitor` (for the cycle's start time); the other references name the
   // leg's folder, the link's versions and the separators. All outlive the recorder.
@@ -51,6 +54,11 @@ class LegRecorder final : public LegObserver, public SampleTap {
   // The file being written; empty between legs.
   const std::filesystem::path& File() const { return m_file; }
 
+  // The recording of the current leg, or of the last one once it is closed.
+  std::filesystem::path RecordingFile() const override { return m_lastFile; }
+  // The track the current (or last) leg's recording holds.
+  std::vector<TrackPoint> FlownTrack() const override;
+
  private:
   void Open(const Monitor& monitor, bool resumed);
   void Close();
@@ -65,7 +73,9 @@ class LegRecorder final : public LegObserver, public SampleTap {
   const FormatLocale& m_locale;
   std::string m_programVersion;
   std::filesystem::path m_file;
+  std::filesystem::path m_lastFile;
   std::ofstream m_out;
+  RecordingEncoder m_encoder;
   bool m_factsPending = false;
   bool m_cycleOpen = false;                  // a sample was read and its record is not written yet
   bool m_quickRead = false;                  // a quick cycle read the crash flag since the last full cycle

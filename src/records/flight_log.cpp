@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "records/flight_log_reading.h"
 #include "records/leg_texts.h"
 #include "records/product_info.h"
 #include "util/code_page.h"
@@ -73,7 +74,7 @@ std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogCon
   const std::string errorLog = FromFileCodePage(ReadWholeFile(context.errorLogPath));
   const DayCount createdUtc = LocalToUtcWith(context.clock.LocalNow(), context.clock.TimeZone());
 
-  return {
+  std::vector<std::string> lines = {
       kFlightLogHeading + context.versionText,
       std::string(59, '-'),
       " ",
@@ -133,6 +134,11 @@ std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogCon
       "This file was created on " + FormatDateTime(createdUtc, kLegTimePattern, locale) + " UTC",
       std::string("Created by Quilvane - ") + kProductWebAddress + kFooterCredit,
   };
+  if (!context.recordingPath.empty()) {
+    lines.insert(lines.end(), {" ", std::string(kRecordingTrailerLabel), Utf8FromPath(context.recordingPath),
+                               "(post it with this log and the image; organisers may replay it to settle a doubt.)"});
+  }
+  return lines;
 }
 
 std::filesystem::path WriteFlightLog(const LegRecord& leg, const FlightLogContext& context) {

@@ -66,6 +66,9 @@ FlightLogText ReadOneLog(const std::vector<std::string_view>& lines) {
       nextLineGoesTo = &log.recordingPath;
       continue;
     }
+    if (!text.empty() && text.front() == '(') {
+      continue;  // the trailer's hints to the pilot
+    }
     if (text.substr(0, kCreatedOn.size()) == kCreatedOn) {
       log.createdOn = std::string(text.substr(kCreatedOn.size()));
       continue;
@@ -73,7 +76,10 @@ FlightLogText ReadOneLog(const std::vector<std::string_view>& lines) {
     std::string_view label;
     std::string_view value;
     if (SplitValueLine(text, label, value)) {
-      log.values.push_back({section, std::string(label), std::string(value)});
+      // The sections' values are indented; the lines after the summary ("FSUIPC:",
+      // "Validation-ID:" ...) stand at the left edge, under no section.
+      const bool indented = !line.empty() && (line.front() == ' ' || line.front() == '\t');
+      log.values.push_back({indented ? section : std::string(), std::string(label), std::string(value)});
     }
   }
   return log;
@@ -97,6 +103,15 @@ const std::string* FlightLogText::FindAnywhere(std::string_view label) const {
     }
   }
   return nullptr;
+}
+
+std::string_view ErrorEntryText(std::string_view line) {
+  // "dd.MM.yyyy HH:mm:ss" and the two blanks after it.
+  constexpr std::size_t kStampWidth = 21;
+  if (line.size() >= kStampWidth && line[kStampWidth - 2] == ' ' && line[kStampWidth - 1] == ' ') {
+    return line.substr(kStampWidth);
+  }
+  return TrimBlanks(line);
 }
 
 std::vector<std::string_view> SplitTextLines(std::string_view text) {

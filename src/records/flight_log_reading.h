@@ -12,7 +12,7 @@ namespace quilvane {
 
 // One "label: value" line of a flight log.
 struct FlightLogValue {
-  std::string section;  // the heading it stands under ("Takeoff:" ...), "" before the first
+  std::string section;  // the heading it stands under ("Takeoff:" ...); "" before the first and unindented
   std::string label;    // the label without indent and padding, e.g. "System Time UTC:"
   std::string value;    // the text after the label, blanks trimmed
 };
@@ -38,6 +38,10 @@ inline constexpr std::string_view kFlightLogSections[] = {"Takeoff:", "Enroute:"
 
 // The trailer line that introduces the leg recording's path.
 inline constexpr std::string_view kRecordingTrailerLabel = "Leg-Recording:";
+
+// The text of a copied error log line after its time stamp ("dd.MM.yyyy HH:mm:ss" and two
+// blanks); a line without one, trimmed.
+std::string_view ErrorEntryText(std::string_view line);
 
 // The lines of a text ended by CR LF, LF or a lone CR.
 std::vector<std::string_view> SplitTextLines(std::string_view text);

@@ -14,8 +14,6 @@ namespace quilvane {
 
 namespace {
 
-// An error log line: "dd.MM.yyyy HH:mm:ss", two blanks, the text.
-constexpr std::size_t kErrorStampWidth = 21;
 // The counted one-off error: realism settings that fail at take-off.
 constexpr std::string_view kRealismError = "ERROR:          Realism-Settings are not valid!";
 constexpr std::string_view kNewError = "ERROR NEW:";
@@ -117,14 +115,6 @@ bool ReadCoordinate(std::string_view text, std::string_view letters, double limi
   return true;
 }
 
-// The text of an error log line after its time stamp.
-std::string_view EntryText(std::string_view line) {
-  if (line.size() >= kErrorStampWidth && line[kErrorStampWidth - 2] == ' ' && line[kErrorStampWidth - 1] == ' ') {
-    return line.substr(kErrorStampWidth);
-  }
-  return TrimBlanks(line);
-}
-
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
@@ -163,7 +153,7 @@ class Reviewer {
 
   void ReadErrors() {
     for (const std::string& line : m_log.errorLines) {
-      const std::string_view text = EntryText(line);
+      const std::string_view text = ErrorEntryText(line);
       if (text.substr(0, kNewError.size()) == kNewError || text == kRealismError) {
         ++m_countedEntries;
         m_crashCounted = m_crashCounted || text == kCrashError;

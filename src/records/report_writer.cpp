@@ -20,6 +20,10 @@ std::filesystem::path ReportWriter::BuildSummaryImage(const LegRecord& leg) {
     options.jpegQuality = m_context.jpegQuality();
   }
   options.mapServiceAddress = m_mapServiceAddress;
+  if (m_recording != nullptr) {
+    options.track = m_recording->FlownTrack();
+  }
+  options.airports = m_airports;
   const std::filesystem::path image = m_builder.BuildSummaryImage(leg, options);
   if (m_shown) {
     m_shown(m_builder.LastDrawing(), image);
@@ -28,13 +32,16 @@ std::filesystem::path ReportWriter::BuildSummaryImage(const LegRecord& leg) {
 }
 
 std::filesystem::path ReportWriter::WriteFlightLog(const LegRecord& leg) {
-  const FlightLogContext context{m_context.folders,
-                                 m_context.clock,
-                                 m_context.locale,
-                                 m_context.client.SimVersionName(),
-                                 m_context.client.FsuipcVersionText(),
-                                 m_context.logs.ErrorLogPath(),
-                                 VersionText(false, m_context.locale)};
+  FlightLogContext context{m_context.folders,
+                           m_context.clock,
+                           m_context.locale,
+                           m_context.client.SimVersionName(),
+                           m_context.client.FsuipcVersionText(),
+                           m_context.logs.ErrorLogPath(),
+                           VersionText(false, m_context.locale)};
+  if (m_recording != nullptr) {
+    context.recordingPath = m_recording->RecordingFile();
+  }
   return quilvane::WriteFlightLog(leg, context);
 }
 

@@ -4,10 +4,12 @@
 #include <functional>
 #include <string>
 
+#include "geo/airport_table.h"
 #include "monitor/monitor_ports.h"
 #include "net/http_client.h"
 #include "records/app_folders.h"
 #include "records/image_renderer.h"
+#include "records/leg_recording_source.h"
 #include "records/logs.h"
 #include "records/summary_drawing.h"
 #include "records/summary_image_builder.h"
@@ -48,11 +50,19 @@ class ReportWriter final : public LegReporter {
   // Where route maps are asked for (a test points it at its own server).
   void SetMapServiceAddress(std::string address) { m_mapServiceAddress = std::move(address); }
 
+  // The leg's recording: named in the flight log, its track drawn on the map (null: none).
+  void SetLegRecording(const LegRecordingSource* recording) { m_recording = recording; }
+
+  // The airports the drawn map may name (null: only the leg's own ends are named).
+  void SetAirports(const AirportTable* airports) { m_airports = airports; }
+
  private:
   ReportWriterContext m_context;
   SummaryImageBuilder m_builder;
   SummaryImageShown m_shown;
   std::string m_mapServiceAddress = kDefaultMapServiceAddress;
+  const LegRecordingSource* m_recording = nullptr;
+  const AirportTable* m_airports = nullptr;
 };
 
 }  // namespace quilvane

@@ -26,9 +26,17 @@ std::filesystem::path FlightLogOnlyReporter::BuildSummaryImage(const LegRecord& 
 }
 
 std::filesystem::path FlightLogOnlyReporter::WriteFlightLog(const LegRecord& leg) {
-  lastFlightLog = quilvane::WriteFlightLog(
-      leg, FlightLogContext{m_folders, m_clock, m_locale, m_client.SimVersionName(), m_client.FsuipcVersionText(),
-                            m_logs.ErrorLogPath(), VersionText(false, m_locale)});
+  FlightLogContext context{m_folders,
+                           m_clock,
+                           m_locale,
+                           m_client.SimVersionName(),
+                           m_client.FsuipcVersionText(),
+                           m_logs.ErrorLogPath(),
+                           VersionText(false, m_locale)};
+  if (recording != nullptr) {
+    context.recordingPath = recording->RecordingFile();
+  }
+  lastFlightLog = quilvane::WriteFlightLog(leg, context);
   return lastFlightLog;
 }
 

@@ -8,10 +8,12 @@
 #include <system_error>
 
 #include "geo/airport_database.h"
+#include "journal/leg_recorder.h"
 #include "journal/recording_format.h"
 #include "monitor/error_counter.h"
 #include "monitor/monitor.h"
 #include "monitor/sample_hooks.h"
+#include "quilvane-replay/replay_check.h"
 #include "records/app_folders.h"
 #include "records/flight_log.h"
 #include "records/logs.h"
@@ -198,9 +200,11 @@ class Replay final : public SampleTap, public LegReporter {
       copy.ER_CrashTolerance = m_facts->crashTolerance;
     }
     const RecordingHeader& h = m_content.header;
-    m_flightLog =
-        quilvane::WriteFlightLog(copy, FlightLogContext{m_folders, m_clock, h.locale, h.simVersionName,
-                                                        h.fsuipcVersionText, m_logs.ErrorLogPath(), h.programVersion});
+    FlightLogContext context{
+        m_folders, m_clock, h.locale, h.simVersionName, h.fsuipcVersionText, m_logs.ErrorLogPath(), h.programVersion};
+    // The name the recording was given on the pilot's PC: it comes from the leg's start.
+    context.recordingPath = LegRecorder::RecordingPath(m_folders, h.startUtc);
+    m_flightLog = quilvane::WriteFlightLog(copy, context);
     return m_flightLog;
   }
 
@@ -312,14 +316,32 @@ ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem:
 }
 
 std::string ReplayUsageText() {
-  return "Usage: quilvane-replay FILE --out DIR\n"
-         "Runs the monitor on a leg recording (.qvrec) and writes the flight log it\n"
-         "produces under DIR/OUTPUT/<day>/ (the error log under DIR/TEMP/).\n"
-         "Exit code: 0 a flight log was written, 1 the leg in the recording has no end,\n"
-         "2 a mistake on the command line or a file that is not a recording.\n";
+  return "Usage:\n"
+         "  quilvane-replay RECORDING --out DIR\n"
+         "      Runs the monitor on a leg recording (.qvrec) and writes the flight log it\n"
+         "      produces under DIR/OUTPUT/<day>/ (the error log under DIR/TEMP/).\n"
+         "      Exit code: 0 a flight log was written, 1 the leg in the recording has no\n"
+         "      end, 2 a mistake on the command line or a file that is not a recording.\n"
+         "  quilvane-replay --check LOG RECORDING\n"
+         "      Replays the recording through the same checks and compares every value of\n"
+         "      the flight log LOG and its Validation-ID with what the replay gives: either\n"
+         "      \"the log is what the recording flew\", or each difference on its own line.\n"
+         "      The recording's records carry chained checksums and a closing record, so a\n"
+         "      damaged or cut recording is named as such (like the Validation-ID, these\n"
+         "      show accidents and careless edits; they are no signature).\n"
+         "      Exit code: 0 the log is what the complete recording flew, 1 it differs or\n"
+         "      the recording is damaged, incomplete or has no end, 2 a file that is not a\n"
+         "      flight log or a recording.\n";
 }
 
 int RunReplayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (!arguments.empty() && arguments[0] == "--check") {
+    if (arguments.size() != 3) {
+      err << "quilvane-replay: --check takes a flight log and a recording\n" << ReplayUsageText();
+      return 2;
+    }
+    return RunReplayCheck(arguments[1], arguments[2], out, err);
+  }
   std::string file;
   std::string folder;
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -26,8 +26,8 @@ ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem:
 // The usage text of quilvane-replay.
 std::string ReplayUsageText();
 
-// quilvane-replay's command line: FILE --out DIR. Returns the exit code (0 when a
-// flight log was written).
+// quilvane-replay's command line: RECORDING --out DIR (returns 0 when a flight log was
+// written), or --check LOG RECORDING (see RunReplayCheck).
 int RunReplayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace quilvane
