@@ -25,6 +25,7 @@ std::filesystem::path ReportWriter::BuildSummaryImage(const LegRecord& leg) {
   }
   options.airports = m_airports;
   const std::filesystem::path image = m_builder.BuildSummaryImage(leg, options);
+  m_lastFiles = LegReportFiles{{}, image, {}};
   if (m_shown) {
     m_shown(m_builder.LastDrawing(), image);
   }
@@ -42,7 +43,9 @@ std::filesystem::path ReportWriter::WriteFlightLog(const LegRecord& leg) {
   if (m_recording != nullptr) {
     context.recordingPath = m_recording->RecordingFile();
   }
-  return quilvane::WriteFlightLog(leg, context);
+  m_lastFiles.flightLog = quilvane::WriteFlightLog(leg, context);
+  m_lastFiles.recording = context.recordingPath;
+  return m_lastFiles.flightLog;
 }
 
 }  // namespace quilvane

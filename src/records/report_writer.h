@@ -22,6 +22,13 @@ namespace quilvane {
 // Called with the composed summary image and the JPEG it was saved as, e.g. to show it.
 using SummaryImageShown = std::function<void(const SummaryDrawing& drawing, const std::filesystem::path& jpeg)>;
 
+// The files of a leg's reports, for the window that tells the pilot where they are.
+struct LegReportFiles {
+  std::filesystem::path flightLog;  // FlightLog_HH-mm-ss.TXT
+  std::filesystem::path image;      // FlightLog_HH-mm-ss.JPG
+  std::filesystem::path recording;  // Leg_....qvrec; empty when the leg was not recorded
+};
+
 // Everything the leg's reports are made with; every reference outlives the writer.
 struct ReportWriterContext {
   HttpClient& http;                  // the route map download
@@ -56,6 +63,9 @@ class ReportWriter final : public LegReporter {
   // The airports the drawn map may name (null: only the leg's own ends are named).
   void SetAirports(const AirportTable* airports) { m_airports = airports; }
 
+  // The files of the last leg reported (empty before the first).
+  const LegReportFiles& LastReportFiles() const { return m_lastFiles; }
+
  private:
   ReportWriterContext m_context;
   SummaryImageBuilder m_builder;
@@ -63,6 +73,7 @@ class ReportWriter final : public LegReporter {
   std::string m_mapServiceAddress = kDefaultMapServiceAddress;
   const LegRecordingSource* m_recording = nullptr;
   const AirportTable* m_airports = nullptr;
+  LegReportFiles m_lastFiles;
 };
 
 }  // namespace quilvane
