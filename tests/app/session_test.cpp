@@ -181,12 +181,12 @@ TEST_F(SessionTest, AWholeLegWritesTheRealReportsWithTheDownloadedMapAndKeepsThe
   EXPECT_TRUE(checks[0].review.Consistent());
   EXPECT_NE(ReadBytes(flightLog).find("FS2004"), std::string::npos);
   // The log names the leg's recording for the pilot to post, and the window can find all three.
-  const LegReportFiles& files = m_session->Reporter().LastReportFiles();
-  EXPECT_EQ(files.flightLog, flightLog);
-  EXPECT_EQ(files.image, images[0]);
-  ASSERT_FALSE(files.recording.empty());
-  EXPECT_TRUE(fs::exists(files.recording));
-  EXPECT_EQ(checks[0].text.recordingPath, Utf8FromPath(files.recording));
+  const LegReportFiles& reported = m_session->Reporter().LastReportFiles();
+  EXPECT_EQ(reported.flightLog, flightLog);
+  EXPECT_EQ(reported.image, images[0]);
+  ASSERT_FALSE(reported.recording.empty());
+  EXPECT_TRUE(fs::exists(reported.recording));
+  EXPECT_EQ(checks[0].text.recordingPath, reported.recording.string());
 
   // The map came from the service: the fixture is purple with a darker disc in the middle.
   const QImage image(QString::fromStdString(images[0].string()));

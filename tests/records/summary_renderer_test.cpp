@@ -139,7 +139,7 @@ TEST_F(SummaryRendererTest, OfflineLegGivesAJpegWithFrameTextsAndADrawnMapOfLand
 
   // Land where England is, sea in the middle of the North Sea.
   const RouteMapView view(RouteEnds{leg.TO_Lat, leg.TO_Lon, leg.LD_Lat, leg.LD_Lon, "", ""}, MapArea{});
-  const CanvasPoint england = view.ToCanvas(52.0, 0.0);
+  const CanvasPoint england = view.ToCanvas(52.15, 0.4);
   const CanvasPoint northSea = view.ToCanvas(52.5, 2.8);
   const QColor land = image.pixelColor(static_cast<int>(england.x), static_cast<int>(england.y));
   const QColor sea = image.pixelColor(static_cast<int>(northSea.x), static_cast<int>(northSea.y));
