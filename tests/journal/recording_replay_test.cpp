@@ -63,6 +63,18 @@ class RecordingReplayTest : public LegFixture {
     }
   }
 
+  // A whole leg with one error: `cycles` cruise cycles before a slew and as many after it.
+  void FlyWithOneSlewError(int cycles) {
+    StartLegAndTakeOff();
+    Cruise(cycles);
+    aircraft.slew = true;
+    Tick(2);
+    aircraft.slew = false;
+    Cruise(cycles);
+    ArriveLandAndDrop();
+    ASSERT_EQ(m_monitor.Leg().ER_ErrorCount, 1);
+  }
+
   // The recording of the leg just flown.
   std::string RecordingBytes() const {
     return ReadWholeFile(LegRecorder::RecordingPath(m_folders, m_monitor.Leg().BatonGotUtc));
@@ -319,14 +331,7 @@ TEST_F(RecordingReplayTest, TheReportSealsTheRecordingAndItsChainNoticesRecordsT
 }
 
 TEST_F(RecordingReplayTest, TheRecordingsTrackFollowsTheFlightAndTheErrorsRaised) {
-  StartLegAndTakeOff();
-  Cruise(4);
-  aircraft.slew = true;
-  Tick(2);
-  aircraft.slew = false;
-  Cruise(4);
-  ArriveLandAndDrop();
-  ASSERT_EQ(m_monitor.Leg().ER_ErrorCount, 1);
+  FlyWithOneSlewError(4);
   const std::vector<TrackPoint> track = m_recorder.FlownTrack();
   ASSERT_GE(track.size(), 8u);
   EXPECT_EQ(m_recorder.RecordingFile(), LegRecorder::RecordingPath(m_folders, m_monitor.Leg().BatonGotUtc));
@@ -346,14 +351,7 @@ TEST_F(RecordingReplayTest, TheRecordingsTrackFollowsTheFlightAndTheErrorsRaised
 }
 
 TEST_F(RecordingReplayTest, ReplayCheckTellsTheGenuineLogFromOneEditedAndReSigned) {
-  StartLegAndTakeOff();
-  Cruise(3);
-  aircraft.slew = true;
-  Tick(2);
-  aircraft.slew = false;
-  Cruise(3);
-  ArriveLandAndDrop();
-  ASSERT_EQ(m_monitor.Leg().ER_ErrorCount, 1);
+  FlyWithOneSlewError(3);
   const std::string log = Utf8FromPath(m_flightLogReporter.lastFlightLog);
   const std::string recording = Utf8FromPath(m_recorder.RecordingFile());
   ASSERT_NE(ReadWholeFile(m_flightLogReporter.lastFlightLog).find("Leg-Recording:\r\n" + recording + "\r\n"),
