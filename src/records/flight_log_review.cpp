@@ -22,7 +22,6 @@ constexpr std::string_view kResumed = "Leg resumed after ";
 constexpr std::string_view kCrashError = "ERROR NEW:      [not crashed]";
 // The error total stops here.
 constexpr int kMaxErrorCount = 32767;
-constexpr std::string_view kNoTakeOff = "30/12/1899 00:00:00";
 
 // A printed distance is rounded to 0.1 nm, a printed position to 0.001 minute: the
 // distance of the printed positions may differ from the printed one by this much.
@@ -178,8 +177,10 @@ class Reviewer {
         Problem("the error count " + Quoted(*count) + " is not a number");
       }
     }
+    // A leg that never took off prints the take-off at day count 0: 30/12/1899 00:00:00.
     if (const std::string* takeoff = m_log.Find("Takeoff:", "System Time UTC:")) {
-      m_review.tookOff = *takeoff != kNoTakeOff;
+      const std::optional<PrintedTime> time = ReadPrintedTime(*takeoff);
+      m_review.tookOff = !time || time->Seconds() != 0;
     }
     if (m_landingValid != nullptr && *m_landingValid == "CRASHED") {
       m_review.outcome = LegOutcome::Crashed;

@@ -123,6 +123,9 @@ TEST(FlightLogReviewTest, LogsWithOtherSeparatorsAreReadAsPrinted) {
   const FlightLogReview review = Review(log);
   EXPECT_TRUE(review.Consistent()) << Joined(review.problems);
   EXPECT_EQ(review.outcome, LegOutcome::Validated);
+  const FlightLogReview aborted = Review(ReplaceAll(Golden("abort_before_takeoff.TXT"), "/", "."));
+  EXPECT_FALSE(aborted.tookOff) << "30.12.1899 00:00:00 is no take-off either";
+  EXPECT_TRUE(aborted.Consistent()) << Joined(aborted.problems);
 }
 
 TEST(FlightLogReviewTest, PrintedPositionsAreReadStrictly) {
