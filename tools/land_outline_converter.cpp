@@ -1,11 +1,13 @@
-// quilvane-land-outlines: turns Natural Earth land outlines (text, one ring a line of
+// quilvane-land-outlines: turns Natural Earth outlines (text, one ring or line a line of
 // "lon,lat" pairs) into the compact LAND_OUTLINES.BIN that the drawn route map reads.
 //
-//   quilvane-land-outlines COARSE.txt FINE.txt OUT.BIN
+//   quilvane-land-outlines LAND_COARSE.txt LAND_FINE.txt LAKES.txt BORDERS.txt OUT.BIN
 //
-// COARSE becomes level 0 (whole-world views), FINE level 1. Each ring is unwrapped at the
-// date line, closed along the pole when it goes round one, simplified (Douglas-Peucker) and
-// stored in hundredths of a degree.
+// LAND_COARSE becomes the land of whole-world views, LAND_FINE the detailed land; LAKES
+// (closed rings) and BORDERS (open lines) are kept at the detailed tolerance. Each ring is
+// unwrapped at the date line, a land ring closed along the pole when it goes round one,
+// simplified (Douglas-Peucker) and stored in hundredths of a degree. data/README.md says
+// where the shipped file's inputs came from.
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +54,7 @@ bool ReadRings(const char* fileName, std::vector<Ring>& rings) {
         ring.push_back(point);
       }
     }
-    if (ring.size() >= 4) {
+    if (ring.size() >= 2) {
       rings.push_back(ring);
     }
   }
@@ -113,8 +115,9 @@ void Simplify(const Ring& ring, std::size_t first, std::size_t last, double tole
   }
 }
 
-// The ring simplified and in stored units, without repeated points; empty when too small.
-std::vector<std::int16_t> Compact(const Ring& ring, double tolerance) {
+// The ring simplified and in stored units, without repeated points; empty when fewer than
+// `minimumPoints` are left.
+std::vector<std::int16_t> Compact(const Ring& ring, double tolerance, std::size_t minimumPoints) {
   std::vector<bool> keep(ring.size(), false);
   keep.front() = keep.back() = true;
   // A closed ring's ends coincide: split it at its farthest point so both halves simplify.
@@ -139,54 +142,69 @@ std::vector<std::int16_t> Compact(const Ring& ring, double tolerance) {
     coords.push_back(lon);
     coords.push_back(lat);
   }
-  return coords.size() >= 8 ? coords : std::vector<std::int16_t>{};
+  return coords.size() >= 2 * minimumPoints ? coords : std::vector<std::int16_t>{};
 }
 
 void Put(std::ofstream& out, std::uint32_t value, int size) {
   for (int i = 0; i < size; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// One layer of the file: its inputs and how they are kept.
+struct Layer {
+  quilvane::OutlineKind kind;
+  std::uint8_t level;
+  double tolerance;
+  std::size_t minimumPoints;  // closed rings keep four (the first again at the end), lines two
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: quilvane-land-outlines COARSE.txt FINE.txt OUT.BIN\n";
+  if (argc != 6) {
+    std::cerr << "usage: quilvane-land-outlines LAND_COARSE.txt LAND_FINE.txt LAKES.txt BORDERS.txt OUT.BIN\n";
     return 2;
   }
-  const char* inputs[2] = {argv[1], argv[2]};
-  const double tolerances[2] = {kCoarseTolerance, kFineTolerance};
-  std::vector<std::vector<std::vector<std::int16_t>>> levels(2);
-  for (int level = 0; level < 2; ++level) {
+  const Layer layers[] = {
+      {quilvane::OutlineKind::Land, 0, kCoarseTolerance, 4},
+      {quilvane::OutlineKind::Land, 1, kFineTolerance, 4},
+      {quilvane::OutlineKind::Lakes, 1, kFineTolerance, 4},
+      {quilvane::OutlineKind::Borders, 1, kFineTolerance, 2},
+  };
+  std::vector<std::vector<std::vector<std::int16_t>>> kept(std::size(layers));
+  for (std::size_t layer = 0; layer < std::size(layers); ++layer) {
+    const char* input = argv[1 + layer];
     std::vector<Ring> rings;
-    if (!ReadRings(inputs[level], rings)) {
-      std::cerr << "cannot read " << inputs[level] << "\n";
+    if (!ReadRings(input, rings)) {
+      std::cerr << "cannot read " << input << "\n";
       return 1;
     }
     std::size_t points = 0;
     for (const Ring& ring : rings) {
-      std::vector<std::int16_t> coords = Compact(Unwrap(ring), tolerances[level]);
+      std::vector<std::int16_t> coords = Compact(Unwrap(ring), layers[layer].tolerance, layers[layer].minimumPoints);
       if (!coords.empty()) {
         points += coords.size() / 2;
-        levels[level].push_back(std::move(coords));
+        kept[layer].push_back(std::move(coords));
       }
     }
-    std::cout << inputs[level] << ": " << rings.size() << " rings in, " << levels[level].size() << " rings and "
-              << points << " points out\n";
+    std::cout << input << ": " << rings.size() << " rings in, " << kept[layer].size() << " rings and " << points
+              << " points out\n";
   }
-  std::ofstream out(argv[3], std::ios::binary);
+  std::ofstream out(argv[5], std::ios::binary);
   out.write(quilvane::kLandOutlinesMagic.data(), static_cast<std::streamsize>(quilvane::kLandOutlinesMagic.size()));
   Put(out, quilvane::kLandOutlinesVersion, 2);
-  Put(out, static_cast<std::uint32_t>(levels.size()), 2);
-  for (const auto& level : levels) {
-    Put(out, static_cast<std::uint32_t>(level.size()), 4);
-    for (const auto& coords : level) {
+  Put(out, static_cast<std::uint32_t>(std::size(layers)), 2);
+  for (std::size_t layer = 0; layer < std::size(layers); ++layer) {
+    Put(out, static_cast<std::uint32_t>(layers[layer].kind), 1);
+    Put(out, layers[layer].level, 1);
+    Put(out, static_cast<std::uint32_t>(kept[layer].size()), 4);
+    for (const auto& coords : kept[layer]) {
       Put(out, static_cast<std::uint32_t>(coords.size() / 2), 4);
       for (std::int16_t coord : coords) Put(out, static_cast<std::uint16_t>(coord), 2);
     }
   }
   out.close();
   if (!out) {
-    std::cerr << "cannot write " << argv[3] << "\n";
+    std::cerr << "cannot write " << argv[5] << "\n";
     return 1;
   }
   return 0;

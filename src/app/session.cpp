@@ -64,6 +64,9 @@ Session::Session(SessionConfig config, SessionPorts ports)
   // --- leg journal and recording (after the sample hooks, which it wraps) ---
   m_legContinuity = std::make_unique<LegContinuity>(m_monitor, m_reader, m_client, m_folders, *m_ports.clock, m_logs,
                                                     *m_effectiveUi, m_config.locale, m_config.resumeAnswer);
+  // The flight log names the leg's recording, and the drawn map shows its track.
+  m_reportWriter.SetLegRecording(&m_legContinuity->Recorder());
+  m_reportWriter.SetAirports(&m_airports.Table());
   // --- end leg journal and recording ---
 }
 

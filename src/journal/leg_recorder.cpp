@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "journal/recorded_track.h"
 #include "records/app_folders.h"
 #include "simlink/sim_readers.h"
 #include "util/date_time.h"
@@ -82,6 +83,7 @@ RecordingRecord LegRecorder::CycleHeader() const {
   record.pcLocalTime = sample.PcLocalTime;
   record.pcTimer = static_cast<float>(sample.PcTimer);
   record.zoneBias = static_cast<std::int16_t>(m_clock.TimeZone().biasMinutes);
+  record.errorCount = m_monitor.Leg().ER_ErrorCount;
   // The answer is written only when it changed; the replay keeps the last one.
   const bool sameAirport = m_airportWrittenAny && record.airportFound == m_airportWrittenFound &&
                            record.airportIdent == m_airportWrittenIdent &&
@@ -106,7 +108,7 @@ void LegRecorder::Append(const RecordingRecord& record) {
     return;
   }
   errno = 0;
-  m_out << EncodeRecord(record);
+  m_out << m_encoder.Record(record);
   m_out.flush();
   if (!m_out && !m_failed) {
     // Once a leg: the leg goes on, and so does the rest of its recording if room comes back.
@@ -132,6 +134,7 @@ void LegRecorder::Append(const RecordingRecord& record) {
 void LegRecorder::Open(const Monitor& monitor, bool resumed) {
   m_legStart = monitor.Leg().BatonGotUtc;
   m_file = RecordingPath(m_folders, m_legStart);
+  m_lastFile = m_file;
   m_written.clear();
   m_airportWrittenAny = false;
   std::error_code ec;
@@ -140,9 +143,13 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
   if (resumed && std::filesystem::exists(m_file, ec)) {
     // Goes on after the last sound record; a record torn by the crash is cut off.
     const auto content = DecodeRecording(ReadWholeFile(m_file));
-    if (content) {
+    if (content && content->version == kRecordingVersion && !content->sealed) {
       std::filesystem::resize_file(m_file, content->goodLength, ec);
       fresh = static_cast<bool>(ec);
+      m_encoder.ContinueAfter(content->chain, static_cast<std::uint32_t>(content->records.size()));
+    } else {
+      // Written by another version (or already complete): kept beside the new one.
+      std::filesystem::rename(m_file, std::filesystem::path(m_file).replace_extension(".before-restart.qvrec"), ec);
     }
   }
   m_out.open(m_file, std::ios::binary | (fresh ? std::ios::trunc : std::ios::app));
@@ -156,7 +163,7 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
     header.zoneName = zone.zoneName;
     header.zoneDaylight = zone.isDaylight;
     header.locale = m_locale;
-    m_out << EncodeRecordingHeader(header);
+    m_out << m_encoder.Header(header);
     m_out.flush();
   }
 }
@@ -167,6 +174,31 @@ void LegRecorder::Close() {
   }
   m_file.clear();
   m_failed = false;
+}
+
+std::filesystem::path LegRecorder::RecordingFile(double legStart) const {
+  if (!m_lastFile.empty() && m_legStart == legStart) {
+    return m_lastFile;
+  }
+  // A leg of an earlier run (reported after a restart): its recording lies in the
+  // folder of the day it was written.
+  const std::filesystem::path name = RecordingPath(m_folders, legStart).filename();
+  std::error_code ec;
+  for (const auto& day : std::filesystem::directory_iterator(m_folders.OutputFolder().parent_path(), ec)) {
+    if (std::filesystem::exists(day.path() / name, ec)) {
+      return day.path() / name;
+    }
+  }
+  return {};
+}
+
+std::vector<TrackPoint> LegRecorder::FlownTrack(double legStart) const {
+  const std::filesystem::path file = RecordingFile(legStart);
+  if (file.empty()) {
+    return {};
+  }
+  const std::optional<RecordingContent> content = DecodeRecording(ReadWholeFile(file));
+  return content ? RecordedTrack(*content) : std::vector<TrackPoint>{};
 }
 
 void LegRecorder::NoteResumed(std::string line) {
@@ -222,6 +254,7 @@ void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
     Close();
     Open(monitor, false);
     RecordingRecord last = m_cycle;  // the Waiting cycle the pilot saw before BEGIN
+    last.errorCount = 0;             // the new leg has none yet
     for (const auto& [key, bytes] : m_current) {
       last.reads.push_back(RecordedRead{static_cast<std::uint16_t>(key >> 9), bytes});
     }
@@ -249,8 +282,12 @@ void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
   record.pcTimer = static_cast<float>(m_clock.SecondsSinceMidnight());
   record.event = static_cast<std::uint8_t>(event);
   Append(record);
-  // The flight log prints when it was made: that moment closes the recording.
+  // The flight log prints when it was made: that moment completes the recording.
   if (event == LegEvent::WritingFlightLog) {
+    if (m_out.is_open()) {
+      m_out << m_encoder.Seal();
+      m_out.flush();
+    }
     Close();
   }
 }

@@ -13,6 +13,7 @@
 #include "monitor/monitor.h"
 #include "monitor/monitor_ports.h"
 #include "records/app_folders.h"
+#include "records/leg_recording_source.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/sample_tap.h"
 #include "simlink/sim_readers.h"
@@ -26,8 +27,10 @@ namespace quilvane {
 // reports: the raw bytes of the batches (only those that changed since the
 // record before), the PC's clock, the configuration checks' results and the
 // nearest airport, and the leg's moments. Each record is flushed as it is
-// written, so a crash loses at most the one being written.
-class LegRecorder final : public LegObserver, public SampleTap {
+// written, so a crash loses at most the one being written. The flight log's moment
+// seals it. For the reports it is the source of the recording's name and the track
+// flown.
+class LegRecorder final : public LegObserver, public SampleTap, public LegRecordingSource {
  public:
   // Follows `monitor` (for the cycle's start time); the other references name the
   // leg's folder, the link's versions and the separators. All outlive the recorder.
@@ -55,6 +58,11 @@ class LegRecorder final : public LegObserver, public SampleTap {
   // The file being written; empty between legs.
   const std::filesystem::path& File() const { return m_file; }
 
+  // The recording of the current leg, or of the last one once it is closed.
+  std::filesystem::path RecordingFile(double legStart) const override;
+  // The track the current (or last) leg's recording holds.
+  std::vector<TrackPoint> FlownTrack(double legStart) const override;
+
  private:
   void Open(const Monitor& monitor, bool resumed);
   void Close();
@@ -70,8 +78,10 @@ class LegRecorder final : public LegObserver, public SampleTap {
   std::string m_programVersion;
   std::function<void(const std::string&)> m_problem;
   std::filesystem::path m_file;
+  std::filesystem::path m_lastFile;
   DayCount m_legStart = 0;  // BatonGotUtc of the leg being recorded
   std::ofstream m_out;
+  RecordingEncoder m_encoder;
   bool m_failed = false;  // a write of this leg's recording failed (told once)
   bool m_factsPending = false;
   bool m_cycleOpen = false;                  // a sample was read and its record is not written yet

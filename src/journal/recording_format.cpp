@@ -125,7 +125,7 @@ bool ReadHeaderPayload(std::string_view payload, RecordingHeader& h) {
   return in.Ok() && in.AtEnd();
 }
 
-std::string Payload(const RecordingRecord& r) {
+std::string Payload(const RecordingRecord& r, std::uint8_t version) {
   Out out;
   switch (r.kind) {
     case RecordKind::Cycle: {
@@ -141,6 +141,9 @@ std::string Payload(const RecordingRecord& r) {
       bits |= r.airportFound ? kBitAirportFound : 0;
       bits |= r.quick ? kBitQuick : 0;
       out.U8(bits);
+      if (version >= 2) {
+        out.U16(static_cast<std::uint16_t>(r.errorCount));
+      }
       if (r.airportLooked) {
         out.Text(r.airportIdent);
         out.F64(r.airportDistance);
@@ -171,11 +174,12 @@ std::string Payload(const RecordingRecord& r) {
       out.bytes.append(r.resumeLine, 0, size);
       break;
     }
+    case RecordKind::Sealed: break;
   }
   return out.bytes;
 }
 
-bool ReadPayload(RecordKind kind, std::string_view payload, RecordingRecord& r) {
+bool ReadPayload(RecordKind kind, std::string_view payload, std::uint8_t version, RecordingRecord& r) {
   In in(payload);
   r.kind = kind;
   switch (kind) {
@@ -191,6 +195,9 @@ bool ReadPayload(RecordKind kind, std::string_view payload, RecordingRecord& r) 
       r.airportLooked = (bits & kBitAirportLooked) != 0;
       r.airportFound = (bits & kBitAirportFound) != 0;
       r.quick = (bits & kBitQuick) != 0;
+      if (version >= 2) {
+        r.errorCount = static_cast<std::int16_t>(in.U16());
+      }
       if (r.airportLooked) {
         r.airportIdent = in.Text();
         r.airportDistance = in.F64();
@@ -225,60 +232,113 @@ bool ReadPayload(RecordKind kind, std::string_view payload, RecordingRecord& r) 
   return in.Ok() && in.AtEnd();
 }
 
-std::string Framed(std::uint8_t kind, const std::string& payload) {
+// A frame: kind (or, for the header, version), length, payload and the CRC of the
+// three, going on from `chain` (version 1: from 0 for every frame).
+std::string Framed(std::uint8_t kind, const std::string& payload, std::uint32_t chain) {
   Out out;
   out.U8(kind);
   out.U16(static_cast<std::uint16_t>(payload.size()));
   out.bytes += payload;
-  out.U32(Crc32(out.bytes));
+  out.U32(Crc32(out.bytes, chain));
   return out.bytes;
+}
+
+// Reads one frame at the start of `rest`; its size, or 0 when it is cut short or its CRC
+// (going on from `chain`) is wrong.
+std::size_t ReadFrame(std::string_view rest, std::uint32_t chain, std::uint8_t& kind, std::string_view& payload,
+                      std::uint32_t& crc) {
+  In in(rest);
+  kind = in.U8();
+  const std::uint16_t size = in.U16();
+  payload = in.Bytes(size);
+  const std::size_t covered = in.Position();
+  crc = in.U32();
+  if (!in.Ok() || crc != Crc32(rest.substr(0, covered), chain)) {
+    return 0;
+  }
+  return in.Position();
+}
+
+std::uint32_t LastCrc(const std::string& frame) {
+  In in(std::string_view(frame).substr(frame.size() - 4));
+  return in.U32();
 }
 
 }  // namespace
 
-std::string EncodeRecordingHeader(const RecordingHeader& header) {
-  return std::string(kMagic) + Framed(kRecordingVersion, HeaderPayload(header));
+std::string RecordingEncoder::Header(const RecordingHeader& header) {
+  const std::string frame = Framed(kRecordingVersion, HeaderPayload(header), 0);
+  m_chain = LastCrc(frame);
+  m_records = 0;
+  return std::string(kMagic) + frame;
 }
 
-std::string EncodeRecord(const RecordingRecord& record) {
-  return Framed(static_cast<std::uint8_t>(record.kind), Payload(record));
+std::string RecordingEncoder::Record(const RecordingRecord& record) {
+  const std::string frame = Framed(static_cast<std::uint8_t>(record.kind), Payload(record, kRecordingVersion), m_chain);
+  m_chain = LastCrc(frame);
+  ++m_records;
+  return frame;
+}
+
+std::string RecordingEncoder::Seal() {
+  Out count;
+  count.U32(m_records);
+  const std::string frame = Framed(static_cast<std::uint8_t>(RecordKind::Sealed), count.bytes, m_chain);
+  m_chain = LastCrc(frame);
+  return frame;
+}
+
+void RecordingEncoder::ContinueAfter(std::uint32_t chain, std::uint32_t records) {
+  m_chain = chain;
+  m_records = records;
 }
 
 std::optional<RecordingContent> DecodeRecording(std::string_view bytes) {
   if (bytes.substr(0, kMagic.size()) != kMagic) {
     return std::nullopt;
   }
-  // Every frame: kind (or, for the header, version), length, payload, CRC of all three before it.
-  auto readFrame = [](std::string_view rest, std::uint8_t& kind, std::string_view& payload) -> std::size_t {
-    In in(rest);
-    kind = in.U8();
-    const std::uint16_t size = in.U16();
-    payload = in.Bytes(size);
-    const std::size_t covered = in.Position();
-    const std::uint32_t crc = in.U32();
-    if (!in.Ok() || crc != Crc32(rest.substr(0, covered))) {
-      return 0;
-    }
-    return in.Position();
-  };
   RecordingContent content;
   std::size_t at = kMagic.size();
   std::uint8_t version = 0;
   std::string_view payload;
-  const std::size_t headerSize = readFrame(bytes.substr(at), version, payload);
-  if (headerSize == 0 || version != kRecordingVersion || !ReadHeaderPayload(payload, content.header)) {
+  std::uint32_t crc = 0;
+  const std::size_t headerSize = ReadFrame(bytes.substr(at), 0, version, payload, crc);
+  if (headerSize == 0 || (version != 1 && version != kRecordingVersion) ||
+      !ReadHeaderPayload(payload, content.header)) {
     return std::nullopt;
   }
+  content.version = version;
+  const bool chained = version >= 2;
+  content.chain = crc;
   at += headerSize;
   content.goodLength = at;
-  while (at < bytes.size()) {
+  while (at < bytes.size() && !content.sealed) {
     std::uint8_t kind = 0;
-    const std::size_t size = readFrame(bytes.substr(at), kind, payload);
-    RecordingRecord record;
-    if (size == 0 || !ReadPayload(static_cast<RecordKind>(kind), payload, record)) {
-      break;  // torn or damaged: nothing after it can be trusted
+    const std::size_t size = ReadFrame(bytes.substr(at), chained ? content.chain : 0, kind, payload, crc);
+    if (size == 0) {
+      // Torn or damaged: nothing after it can be trusted. A frame that runs past the
+      // end was cut short; one that is all there but does not fit its checksum, damaged.
+      In in(bytes.substr(at));
+      in.U8();
+      in.Bytes(in.U16() + std::size_t{4});
+      content.torn = !in.Ok();
+      break;
     }
-    content.records.push_back(std::move(record));
+    if (chained && static_cast<RecordKind>(kind) == RecordKind::Sealed) {
+      In in(payload);
+      const std::uint32_t count = in.U32();
+      if (!in.Ok() || !in.AtEnd() || count != content.records.size()) {
+        break;
+      }
+      content.sealed = true;
+    } else {
+      RecordingRecord record;
+      if (!ReadPayload(static_cast<RecordKind>(kind), payload, version, record)) {
+        break;
+      }
+      content.records.push_back(std::move(record));
+    }
+    content.chain = crc;
     at += size;
     content.goodLength = at;
   }

@@ -11,8 +11,9 @@
 
 namespace quilvane {
 
-// The recording's format version; a file of another version is not replayed.
-inline constexpr std::uint8_t kRecordingVersion = 1;
+// The recording's format version, written now. Version 1 (no chained checksums, no
+// error totals, no closing record) is still read; other versions are not replayed.
+inline constexpr std::uint8_t kRecordingVersion = 2;
 
 // What a recording says about itself, once, at its start.
 struct RecordingHeader {
@@ -43,6 +44,7 @@ enum class RecordKind : std::uint8_t {
   Event = 2,     // a moment of the leg (LegEvent)
   LegFacts = 3,  // the aircraft's reference values read at the leg's start
   Resumed = 4,   // the leg was taken up again after a restart (the line the error log got)
+  Sealed = 5,    // the recording is complete: how many records came before (never in `records`)
 };
 
 // One record. A cycle holds the reads whose bytes changed since the record before
@@ -59,6 +61,7 @@ struct RecordingRecord {
   bool realismOk = false;
   bool weatherOk = false;
   bool quick = false;               // cycle: a quick cycle (the crash flag alone) that ended the leg
+  std::int16_t errorCount = 0;      // cycle: the leg's error total after it (0 in version 1)
   bool airportLooked = false;       // cycle: the nearest-airport answer changed in this record
   bool airportFound = false;        //   and whether one was found,
   std::string airportIdent;         //   its identifier
@@ -74,11 +77,29 @@ struct RecordingRecord {
   bool operator==(const RecordingRecord&) const = default;
 };
 
-// The file's first bytes: magic, version, length, the header's text and its CRC.
-std::string EncodeRecordingHeader(const RecordingHeader& header);
+// Writes a recording's frames: the header, then one frame per record (kind, payload
+// length, payload, CRC-32), each CRC going on from the one before it, so a record taken
+// out, put in or moved breaks the chain where it was; a closing frame counts the records
+// before it, so a recording cut short is told from a finished one. The checksums show
+// damage and careless edits; like the Validation-ID they are no signature.
+class RecordingEncoder {
+ public:
+  // The file's first bytes: magic, version and the header's frame; starts the chain.
+  std::string Header(const RecordingHeader& header);
 
-// One record as it is appended: kind, payload length, payload, CRC-32.
-std::string EncodeRecord(const RecordingRecord& record);
+  // The next record's frame.
+  std::string Record(const RecordingRecord& record);
+
+  // The closing frame: the recording is complete.
+  std::string Seal();
+
+  // Goes on after the last sound record of a recording read back (of this version).
+  void ContinueAfter(std::uint32_t chain, std::uint32_t records);
+
+ private:
+  std::uint32_t m_chain = 0;
+  std::uint32_t m_records = 0;
+};
 
 // A whole recording read back: the header, and the records up to the first that
 // is cut short or damaged (a torn last record is skipped).
@@ -86,6 +107,10 @@ struct RecordingContent {
   RecordingHeader header;
   std::vector<RecordingRecord> records;
   std::size_t goodLength = 0;  // bytes up to the end of the last sound record
+  std::uint8_t version = 0;    // the format version it was written in
+  bool sealed = false;         // it ends with its closing record (version 2 on)
+  bool torn = false;           // the bytes after the last sound record end inside a frame (cut short)
+  std::uint32_t chain = 0;     // the last sound frame's CRC, for going on after it
 };
 
 // Reads a recording's whole bytes; nullopt for a file that is not one (or of another version).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "records/flight_log_reading.h"
 #include "records/leg_texts.h"
 #include "records/product_info.h"
 #include "util/atomic_file.h"
@@ -69,12 +70,12 @@ std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogCon
 
   // The nine values that enter the Validation-ID are printed from the very texts
   // the ID is computed over.
-  clsValidate validate = ValidationOfLeg(leg, locale);
+  clsValidate validate = ValidationOfLeg(leg, locale, context.averageRule);
   const std::string id = validate.GenerateID();
   const std::string errorLog = FromFileCodePage(ReadWholeFile(context.errorLogPath));
   const DayCount createdUtc = LocalToUtcWith(context.clock.LocalNow(), context.clock.TimeZone());
 
-  return {
+  std::vector<std::string> lines = {
       kFlightLogHeading + context.versionText,
       std::string(59, '-'),
       " ",
@@ -118,7 +119,7 @@ std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogCon
       // Durations show their time-of-day part: 25 hours print as 01:00:00.
       Labeled("  Flight time:", IfTookOff(leg, FormatDateTime(leg.LD_SysTime - leg.TO_SysTime, "HH:mm:ss", locale))),
       Labeled("  Baton time:", FormatDateTime(std::fabs(leg.BatonGotUtc - leg.BatonDroppedUtc), "HH:mm:ss", locale)),
-      Labeled("  Average GS:", number(AverageGroundSpeed(leg), "0.0") + " kts"),
+      Labeled("  Average GS:", number(AverageGroundSpeed(leg, context.averageRule), "0.0") + " kts"),
       Labeled("  Valid:", validate.SU_Valid),
       " ",
       Labeled("Flight Simulator:", context.simVersionName),
@@ -134,6 +135,11 @@ std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogCon
       "This file was created on " + FormatDateTime(createdUtc, kLegTimePattern, locale) + " UTC",
       std::string("Created by Quilvane - ") + kProductWebAddress + kFooterCredit,
   };
+  if (!context.recordingPath.empty()) {
+    lines.insert(lines.end(), {" ", std::string(kRecordingTrailerLabel), Utf8FromPath(context.recordingPath),
+                               "(post it with this log and the image; organisers may replay it to settle a doubt.)"});
+  }
+  return lines;
 }
 
 ReportFile WriteFlightLog(const LegRecord& leg, const FlightLogContext& context) {

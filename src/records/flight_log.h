@@ -8,6 +8,7 @@
 #include "monitor/leg_record.h"
 #include "monitor/monitor_ports.h"
 #include "records/app_folders.h"
+#include "records/leg_texts.h"
 #include "util/clock.h"
 #include "util/format_locale.h"
 
@@ -16,13 +17,15 @@ namespace quilvane {
 // What the flight log needs besides the leg: where and when it is written and the
 // link's and the program's names. The caller fills it at the end of the leg.
 struct FlightLogContext {
-  const AppFolders& folders;           // OUTPUT/<day> for a log written without an image
-  const Clock& clock;                  // the file name without an image, and the creation line
-  const FormatLocale& locale;          // separators of the printed numbers and times
-  std::string simVersionName;          // "FS2004", kept since the connection
-  std::string fsuipcVersionText;       // "3.455g", kept since the connection
-  std::filesystem::path errorLogPath;  // the leg's error log, copied into the "Errors:" section
-  std::string versionText;             // the program's version text without the file date
+  const AppFolders& folders;                 // OUTPUT/<day> for a log written without an image
+  const Clock& clock;                        // the file name without an image, and the creation line
+  const FormatLocale& locale;                // separators of the printed numbers and times
+  std::string simVersionName;                // "FS2004", kept since the connection
+  std::string fsuipcVersionText;             // "3.455g", kept since the connection
+  std::filesystem::path errorLogPath;        // the leg's error log, copied into the "Errors:" section
+  std::string versionText;                   // the program's version text without the file date
+  std::filesystem::path recordingPath = {};  // the leg's recording, named after the footer; empty: none
+  AverageSpeedRule averageRule = AverageSpeedRule::ElapsedSeconds;  // a replay of an earlier version's leg
 };
 
 // The width of the label column of the flight log's value lines.
@@ -36,7 +39,8 @@ inline constexpr const char* kFlightLogHeading = "Flight Log -- from Quilvane ";
 std::filesystem::path FlightLogPath(const LegRecord& leg, const FlightLogContext& context);
 
 // The flight log's lines in order; the "Errors:" entry holds the copied error log
-// after its own CR LF, since it goes into the file as one write.
+// after its own CR LF, since it goes into the file as one write. With a recording, three
+// lines after the footer name it, so that the pilot posts it with the log.
 std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogContext& context);
 
 // Writes the finished leg's flight log (an existing file of the same name is appended

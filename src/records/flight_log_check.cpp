@@ -15,45 +15,6 @@ namespace {
 
 constexpr std::string_view kIdLabel = "Validation-ID:";
 constexpr std::string_view kRevisionOpen = "(Rev. ";
-constexpr std::string_view kSections[] = {"Takeoff:", "Enroute:", "Landing:", "Errors:", "Summary:"};
-
-// The lines of a text ended by CR LF, LF or a lone CR.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-      ++start;
-    }
-  }
-  return lines;
-}
-
-// The value after a label, when the line (after its indent) begins with it.
-std::optional<std::string_view> ValueAfter(std::string_view line, std::string_view label) {
-  const std::string_view text = TrimBlanks(line);
-  if (text.substr(0, label.size()) != label) {
-    return std::nullopt;
-  }
-  return TrimBlanks(text.substr(label.size()));
-}
-
-bool IsSectionHeading(std::string_view line) {
-  const std::string_view text = TrimBlanks(line);
-  for (const std::string_view section : kSections) {
-    if (text == section) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // "477 061 C44 (Rev. 1)" into the ID and the revision; false when the form is not there.
 bool ParseIdLine(std::string_view value, FlightLogCheck& check) {
@@ -77,38 +38,21 @@ bool ParseIdLine(std::string_view value, FlightLogCheck& check) {
   return true;
 }
 
-// Checks one log: the lines from its heading (or the file's start) to the next heading.
-FlightLogCheck CheckOneLog(const std::vector<std::string_view>& lines) {
+// Checks one log: the nine values, the ID, and the log against itself.
+FlightLogCheck CheckOneLog(FlightLogText text) {
   FlightLogCheck check;
   std::array<bool, 9> found{};
-  bool idFound = false;
-  bool idReadable = false;
-  std::string_view section;
-  for (const std::string_view line : lines) {
-    if (IsSectionHeading(line)) {
-      section = TrimBlanks(line);
-      continue;
-    }
-    if (section == "Errors:") {
-      continue;  // the copied error log: its lines are the pilot's errors, never values
-    }
-    for (std::size_t i = 0; i < CheckedValues().size(); ++i) {
-      const CheckedValue& value = CheckedValues()[i];
-      if (found[i] || section != value.section) {
-        continue;
-      }
-      if (const auto text = ValueAfter(line, value.label)) {
-        check.values.*value.member = std::string(*text);
-        found[i] = true;
-      }
-    }
-    if (!idFound) {
-      if (const auto text = ValueAfter(line, kIdLabel)) {
-        idFound = true;
-        idReadable = ParseIdLine(*text, check);
-      }
+  for (std::size_t i = 0; i < CheckedValues().size(); ++i) {
+    const CheckedValue& value = CheckedValues()[i];
+    if (const std::string* printed = text.Find(value.section, value.label)) {
+      check.values.*value.member = *printed;
+      found[i] = true;
     }
   }
+  const std::string* idLine = text.FindAnywhere(kIdLabel);
+  const bool idFound = idLine != nullptr;
+  const bool idReadable = idFound && ParseIdLine(*idLine, check);
+  check.text = std::move(text);
 
   bool anyFound = idFound;
   for (const bool valueFound : found) {
@@ -144,6 +88,7 @@ FlightLogCheck CheckOneLog(const std::vector<std::string_view>& lines) {
   }
   check.verdict = probe.TestID(revision, check.printedId) && !check.printedId.empty() ? FlightLogVerdict::Match
                                                                                       : FlightLogVerdict::Mismatch;
+  check.review = ReviewFlightLog(check.text);
   return check;
 }
 
@@ -182,29 +127,16 @@ std::string FlightLogTextFromBytes(std::string_view fileBytes) {
 
 std::vector<FlightLogCheck> CheckFlightLogBytes(std::string_view fileBytes) {
   const std::string text = FlightLogTextFromBytes(fileBytes);
-  const std::vector<std::string_view> lines = SplitLines(text);
-  const std::string_view heading = TrimBlanks(kFlightLogHeading);
-
-  // Each heading begins a log; lines before the first heading belong to the first.
-  std::vector<std::vector<std::string_view>> logs(1);
   bool headingSeen = false;
-  for (const std::string_view line : lines) {
-    if (line.substr(0, heading.size()) == heading) {
-      if (headingSeen) {
-        logs.emplace_back();
-      }
-      headingSeen = true;
-    }
-    logs.back().push_back(line);
-  }
-
+  std::vector<FlightLogText> logs = ReadFlightLogs(text, headingSeen);
   std::vector<FlightLogCheck> checks;
   checks.reserve(logs.size());
-  for (const auto& log : logs) {
-    checks.push_back(CheckOneLog(log));
+  for (FlightLogText& log : logs) {
+    checks.push_back(CheckOneLog(std::move(log)));
   }
   if (!headingSeen && checks.front().verdict == FlightLogVerdict::NotAFlightLog) {
-    checks.front().problem = "no \"" + std::string(heading) + "\" heading; " + checks.front().problem;
+    checks.front().problem =
+        "no \"" + std::string(TrimBlanks(kFlightLogHeading)) + "\" heading; " + checks.front().problem;
   }
   return checks;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "records/cls_validate.h"
+#include "records/flight_log_reading.h"
+#include "records/flight_log_review.h"
 
 namespace quilvane {
 
@@ -36,6 +38,8 @@ struct FlightLogCheck {
   int printedRevision = 0;  // the revision printed after it; 0 when it is not a number
   std::string computedId;   // the ID of that revision for the values read ("" for an unknown revision)
   std::string problem;      // for NotAFlightLog: what is missing or damaged
+  FlightLogText text;       // every line of the log as read
+  FlightLogReview review;   // the leg's verdict and how the log agrees with itself (for a Match or Mismatch)
 };
 
 // A flight log file's text as UTF-8: UTF-8 as it is (a byte-order mark dropped),

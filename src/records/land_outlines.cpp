@@ -38,6 +38,42 @@ bool SaneRing(const LandRing& ring) {
   return ring.minLat >= -90.0 && ring.maxLat <= 90.0 && ring.minLon >= -180.0 && ring.maxLon <= 360.0;
 }
 
+// Reads one layer's rings; false on damage. Borders are open lines of two points or more.
+bool ReadRings(ByteReader& reader, std::size_t minimumPoints, LandLevel& level) {
+  std::uint32_t ringCount = 0;
+  // Each ring needs at least its count, so a count beyond what is left is damage.
+  if (!reader.Read(ringCount, 4) || ringCount > reader.Remaining() / 4) {
+    return false;
+  }
+  level.resize(ringCount);
+  for (LandRing& ring : level) {
+    std::uint32_t pointCount = 0;
+    if (!reader.Read(pointCount, 4) || pointCount < minimumPoints || pointCount > reader.Remaining() / 4) {
+      return false;
+    }
+    ring.coords.resize(static_cast<std::size_t>(pointCount) * 2);
+    for (std::int16_t& coord : ring.coords) {
+      std::uint32_t raw = 0;
+      reader.Read(raw, 2);
+      coord = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw));
+    }
+    ring.minLon = ring.maxLon = ring.coords[0] / kLandOutlinesUnitsPerDegree;
+    ring.minLat = ring.maxLat = ring.coords[1] / kLandOutlinesUnitsPerDegree;
+    for (std::size_t i = 0; i < ring.coords.size(); i += 2) {
+      const double lon = ring.coords[i] / kLandOutlinesUnitsPerDegree;
+      const double lat = ring.coords[i + 1] / kLandOutlinesUnitsPerDegree;
+      ring.minLon = std::min(ring.minLon, lon);
+      ring.maxLon = std::max(ring.maxLon, lon);
+      ring.minLat = std::min(ring.minLat, lat);
+      ring.maxLat = std::max(ring.maxLat, lat);
+    }
+    if (!SaneRing(ring)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<LandOutlines> ParseLandOutlines(std::string_view bytes) {
@@ -46,47 +82,31 @@ std::optional<LandOutlines> ParseLandOutlines(std::string_view bytes) {
   }
   ByteReader reader(bytes.substr(kLandOutlinesMagic.size()));
   std::uint32_t version = 0;
-  std::uint32_t levelCount = 0;
-  if (!reader.Read(version, 2) || version != kLandOutlinesVersion || !reader.Read(levelCount, 2) || levelCount == 0 ||
-      levelCount > 8) {
+  std::uint32_t layerCount = 0;
+  if (!reader.Read(version, 2) || (version != 1 && version != kLandOutlinesVersion) || !reader.Read(layerCount, 2) ||
+      layerCount == 0 || layerCount > 8) {
     return std::nullopt;
   }
   LandOutlines outlines;
-  outlines.levels.resize(levelCount);
-  for (LandLevel& level : outlines.levels) {
-    std::uint32_t ringCount = 0;
-    // Each ring needs at least its count, so a count beyond what is left is damage.
-    if (!reader.Read(ringCount, 4) || ringCount > reader.Remaining() / 4) {
+  for (std::uint32_t layer = 0; layer < layerCount; ++layer) {
+    std::uint32_t kind = static_cast<std::uint32_t>(OutlineKind::Land);
+    std::uint32_t level = 0;
+    if (version >= 2 && (!reader.Read(kind, 1) || !reader.Read(level, 1))) {
       return std::nullopt;
     }
-    level.resize(ringCount);
-    for (LandRing& ring : level) {
-      std::uint32_t pointCount = 0;
-      if (!reader.Read(pointCount, 4) || pointCount < 3 || pointCount > reader.Remaining() / 4) {
-        return std::nullopt;
-      }
-      ring.coords.resize(static_cast<std::size_t>(pointCount) * 2);
-      for (std::int16_t& coord : ring.coords) {
-        std::uint32_t raw = 0;
-        reader.Read(raw, 2);
-        coord = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw));
-      }
-      ring.minLon = ring.maxLon = ring.coords[0] / kLandOutlinesUnitsPerDegree;
-      ring.minLat = ring.maxLat = ring.coords[1] / kLandOutlinesUnitsPerDegree;
-      for (std::size_t i = 0; i < ring.coords.size(); i += 2) {
-        const double lon = ring.coords[i] / kLandOutlinesUnitsPerDegree;
-        const double lat = ring.coords[i + 1] / kLandOutlinesUnitsPerDegree;
-        ring.minLon = std::min(ring.minLon, lon);
-        ring.maxLon = std::max(ring.maxLon, lon);
-        ring.minLat = std::min(ring.minLat, lat);
-        ring.maxLat = std::max(ring.maxLat, lat);
-      }
-      if (!SaneRing(ring)) {
-        return std::nullopt;
-      }
+    LandLevel rings;
+    const bool borders = kind == static_cast<std::uint32_t>(OutlineKind::Borders);
+    if (!ReadRings(reader, borders ? 2 : 3, rings)) {
+      return std::nullopt;
+    }
+    switch (static_cast<OutlineKind>(kind)) {
+      case OutlineKind::Land: outlines.levels.push_back(std::move(rings)); break;
+      case OutlineKind::Lakes: outlines.lakes = std::move(rings); break;
+      case OutlineKind::Borders: outlines.borders = std::move(rings); break;
+      default: return std::nullopt;
     }
   }
-  if (reader.Remaining() != 0) {
+  if (reader.Remaining() != 0 || outlines.levels.empty()) {
     return std::nullopt;
   }
   return outlines;

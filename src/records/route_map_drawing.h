@@ -3,16 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "geo/airport_table.h"
 #include "records/land_outlines.h"
+#include "records/leg_recording_source.h"
+#include "records/map_label_placer.h"
 #include "records/summary_drawing.h"
 
 namespace quilvane {
 
-// The route map we draw ourselves when the map service gave none: sea, graticule, land
-// outlines, the great-circle route from take-off to landing and both end markers, framed
-// around the route with a margin. The projection is equirectangular with the horizontal
-// scale of the view's middle latitude; longitudes run on across the date line, and a view
-// stays between the poles.
+// The route map we draw ourselves when the map service gave none: sea, land, large lakes,
+// country borders, a graticule, the great-circle route from take-off to landing, the track
+// actually flown (its colour changing wherever an error was raised), the two ends and the
+// airports near the route with their identifiers where there is room, and a scale. The view
+// fits the route and the track with a margin and never spans less than a few miles, so a
+// short hop fills the frame. The projection is equirectangular with the horizontal scale of
+// the view's middle latitude; longitudes run on across the date line, and a view stays
+// between the poles.
 
 // A leg's ends as the map shows them.
 struct RouteEnds {
@@ -22,6 +28,14 @@ struct RouteEnds {
   double toLon = 0;
   std::string fromLabel;  // e.g. the take-off airport; may be empty
   std::string toLabel;    // e.g. the landing airport; may be empty
+};
+
+// What the drawn map shows of the leg.
+struct RouteMapContent {
+  RouteEnds ends;                          // take-off and landing
+  std::vector<TrackPoint> track;           // the track flown; empty: the great circle alone
+  const AirportTable* airports = nullptr;  // airports to name near the route; null: none
+  std::vector<CanvasBox> keepClear;        // where the map's labels must not go (e.g. a credit line)
 };
 
 // The rectangle of the canvas that the map fills.
@@ -35,8 +49,11 @@ struct MapArea {
 // How geographic positions land on the canvas for one route.
 class RouteMapView {
  public:
-  // Frames `route` in `area`.
+  // Frames the route between `route`'s ends in `area`.
   RouteMapView(const RouteEnds& route, const MapArea& area);
+
+  // Frames the route and the track flown in `area`.
+  RouteMapView(const RouteMapContent& content, const MapArea& area);
 
   // The canvas point of a position; `lon` may be any longitude, the copy nearest the view is taken.
   CanvasPoint ToCanvas(double lat, double lon) const;
@@ -51,7 +68,17 @@ class RouteMapView {
   double SouthLat() const { return m_southLat; }
   double NorthLat() const { return m_northLat; }
 
+  // Nautical miles per pixel across the middle of the view.
+  double MilesPerPixel() const;
+
  private:
+  void Frame(double west, double east, double south, double north);
+  static RouteMapContent EndsOnly(const RouteEnds& route) {
+    RouteMapContent content;
+    content.ends = route;
+    return content;
+  }
+
   MapArea m_area;
   std::vector<CanvasPoint> m_route;  // x = longitude, y = latitude
   double m_westLon = 0;
@@ -62,6 +89,7 @@ class RouteMapView {
 
 // Appends the drawn map's operations (clipped to `area`) to `ops`. False, with nothing
 // appended, when `outlines` holds no land.
-bool DrawRouteMap(const LandOutlines& outlines, const RouteEnds& route, const MapArea& area, std::vector<DrawOp>& ops);
+bool DrawRouteMap(const LandOutlines& outlines, const RouteMapContent& content, const MapArea& area,
+                  std::vector<DrawOp>& ops);
 
 }  // namespace quilvane

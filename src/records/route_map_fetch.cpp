@@ -107,7 +107,7 @@ std::string RouteMapFetcher::Download(const std::string& url, const std::filesys
 }
 
 void RouteMapFetcher::LogFailure(const std::string& url, const std::string& errorText) {
-  m_log.WriteErrorLog("Error retrieving URL '" + url + "'");
+  m_log.WriteErrorLog(std::string(kMapFetchFailedLine) + url + "'");
   m_log.WriteErrorLog("  " + errorText);
 }
 
@@ -133,11 +133,11 @@ bool RouteMapFetcher::FetchRouteMap(const LegRecord& leg, const std::filesystem:
     return true;
   }
   if (!Exists(target)) {
-    m_log.WriteErrorLog("Chart graphic does not exist: will use default");
+    m_log.WriteErrorLog("Chart graphic does not exist" + std::string(kMapNotUsedLineEnd));
   } else if (FileSize(target) < kMinimumMapBytes) {
-    m_log.WriteErrorLog("Size of chart graphic is less than 2kb, possibly bad: will use default");
+    m_log.WriteErrorLog("Size of chart graphic is less than 2kb, possibly bad" + std::string(kMapNotUsedLineEnd));
   } else {
-    m_log.WriteErrorLog("Chart graphic is not a readable image: will use default");
+    m_log.WriteErrorLog("Chart graphic is not a readable image" + std::string(kMapNotUsedLineEnd));
   }
   return false;
 }

@@ -31,6 +31,13 @@ inline constexpr std::uintmax_t kMinimumMapBytes = 2000;
 // A reply larger than this is not taken from the service (20 MiB).
 inline constexpr std::uintmax_t kMaximumMapBytes = 20u * 1024u * 1024u;
 
+// The error log's line for a map download that failed begins so; the next line, after two
+// blanks, says why.
+inline constexpr std::string_view kMapFetchFailedLine = "Error retrieving URL '";
+
+// The error log's line for a map that was not used ends so.
+inline constexpr std::string_view kMapNotUsedLineEnd = ": will use default";
+
 // "N51.4700000": hemisphere letter (first of `hemispheres` for >= 0, else the second) and the
 // absolute value with seven decimals and a point, as the map service reads coordinates.
 std::string ChartCoordinate(double value, std::string_view hemispheres);

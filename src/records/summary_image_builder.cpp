@@ -28,12 +28,18 @@ ReportFile SummaryImageBuilder::BuildSummaryImage(const LegRecord& leg, const Su
   MapSource source = MapSource::None;
   RouteMapFetcher fetcher(m_http, m_renderer, m_log, options.mapServiceAddress);
   if (fetcher.FetchRouteMap(leg, tempFolder)) {
+    // The service's own map is kept as it came. Its projection is the service's and
+    // unknown here, so the track flown is not drawn over it: it would stand off its route.
     mapOps.push_back(ImageOp{mapFile, area.x, area.y, area.width, area.height});
     source = MapSource::Downloaded;
   } else {
     const std::optional<LandOutlines> outlines = LoadLandOutlines(m_folders.DataFolder() / kLandOutlinesFileName);
-    const RouteEnds ends{leg.TO_Lat, leg.TO_Lon, leg.LD_Lat, leg.LD_Lon, leg.TO_Airport, leg.LD_Airport};
-    if (outlines && DrawRouteMap(*outlines, ends, area, mapOps)) {
+    RouteMapContent content;
+    content.ends = RouteEnds{leg.TO_Lat, leg.TO_Lon, leg.LD_Lat, leg.LD_Lon, leg.TO_Airport, leg.LD_Airport};
+    content.track = options.track;
+    content.airports = options.airports;
+    content.keepClear.push_back(MapCreditBox(MapSource::Drawn));
+    if (outlines && DrawRouteMap(*outlines, content, area, mapOps)) {
       source = MapSource::Drawn;
     } else {
       std::error_code error;

@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <string>
 
+#include "geo/airport_table.h"
 #include "monitor/event_log.h"
 #include "monitor/leg_record.h"
 #include "monitor/monitor_ports.h"
 #include "net/http_client.h"
 #include "records/app_folders.h"
 #include "records/image_renderer.h"
+#include "records/leg_recording_source.h"
 #include "records/route_map_fetch.h"
 #include "records/summary_drawing.h"
 #include "util/clock.h"
@@ -22,6 +24,8 @@ struct SummaryImageOptions {
   std::string versionText;                                    // the program's version without the file date
   int jpegQuality = 20;                                       // the JpegQuality setting, 2 = best ... 255 = worst
   std::string mapServiceAddress = kDefaultMapServiceAddress;  // where route maps come from
+  std::vector<TrackPoint> track;                              // the track flown, from the leg's recording
+  const AirportTable* airports = nullptr;                     // airports the drawn map may name
 };
 
 // The stand-by picture's name in the data folder, used when no map can be had at all.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "monitor/leg_record.h"
+#include "records/map_label_placer.h"
 #include "records/summary_drawing.h"
 #include "util/date_time.h"
 #include "util/format_locale.h"
@@ -33,6 +34,10 @@ inline constexpr int kFirstColumnX = 8;
 inline constexpr int kSecondColumnX = 240;
 inline constexpr int kValueOffset = 90;
 inline constexpr int kLinePitch = 12;
+
+// Where the map credit line for `mapSource` stands on the map, so that the map's own
+// labels keep clear of it.
+CanvasBox MapCreditBox(MapSource source);
 
 // The "Avg H/T-wind:" value: the signed average wind along the flight, or "-" when no
 // en-route sample was taken.

@@ -178,7 +178,15 @@ TEST_F(SessionTest, AWholeLegWritesTheRealReportsWithTheDownloadedMapAndKeepsThe
   const std::vector<FlightLogCheck> checks = CheckFlightLogBytes(ReadBytes(flightLog));
   ASSERT_EQ(checks.size(), 1u);
   EXPECT_EQ(checks[0].verdict, FlightLogVerdict::Match) << checks[0].problem;
+  EXPECT_TRUE(checks[0].review.Consistent());
   EXPECT_NE(ReadBytes(flightLog).find("FS2004"), std::string::npos);
+  // The log names the leg's recording for the pilot to post, and the window can find all three.
+  const LegReportFiles& reported = m_session->Reporter().LastReportFiles();
+  EXPECT_EQ(reported.flightLog, flightLog);
+  EXPECT_EQ(reported.image, images[0]);
+  ASSERT_FALSE(reported.recording.empty());
+  EXPECT_TRUE(fs::exists(reported.recording));
+  EXPECT_EQ(checks[0].text.recordingPath, reported.recording.string());
 
   // The map came from the service: the fixture is purple with a darker disc in the middle.
   const QImage image(QString::fromStdString(images[0].string()));

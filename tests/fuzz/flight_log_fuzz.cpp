@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "records/flight_log_check.h"
+#include "records/flight_log_comparison.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  quilvane::CheckFlightLogBytes(bytes);
+  const auto checks = quilvane::CheckFlightLogBytes(bytes);
+  // A replay's comparison of the first log with the last, as with a posted file of two.
+  quilvane::CompareFlightLogs(checks.front().text, checks.back().text);
   return 0;
 }

@@ -1,14 +1,18 @@
 // Whole legs recorded as they are flown on the in-process link, then replayed by
 // quilvane-replay's code: the replay writes the same flight log as the live run.
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "journal/leg_continuity.h"
 #include "journal/leg_recorder.h"
+#include "journal/recorded_track.h"
 #include "journal/recording_format.h"
 #include "leg_fixture.h"
 #include "quilvane-replay/leg_replay.h"
 #include "records/flight_log_check.h"
+#include "records/leg_texts.h"
 #include "restarted_program.h"
 #include "util/text.h"
 
@@ -39,6 +43,7 @@ class RecordingReplayTest : public LegFixture {
     m_recorder.WrapHooks(m_reader.Hooks());
     m_reader.SetTap(&m_recorder);
     m_monitor.AddLegObserver(&m_recorder);
+    m_flightLogReporter.recording = &m_recorder;
   }
 
   // Flies from LSZH towards LSZB with a head wind, `ticks` samples `seconds` apart.
@@ -56,6 +61,18 @@ class RecordingReplayTest : public LegFixture {
       aircraft.latitude -= 0.002;
       Tick(seconds);
     }
+  }
+
+  // A whole leg with one error: `cycles` cruise cycles before a slew and as many after it.
+  void FlyWithOneSlewError(int cycles) {
+    StartLegAndTakeOff();
+    Cruise(cycles);
+    aircraft.slew = true;
+    Tick(2);
+    aircraft.slew = false;
+    Cruise(cycles);
+    ArriveLandAndDrop();
+    ASSERT_EQ(m_monitor.Leg().ER_ErrorCount, 1);
   }
 
   // The recording of the leg just flown.
@@ -173,6 +190,7 @@ TEST_F(RecordingReplayTest, LegResumedAfterAKillReplaysWithTheGapLine) {
   sim::PublishState(aircraft, m_space);
   RestartedProgram p(m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
   LegContinuity continuity(p.monitor, p.reader, p.client, p.folders, m_clock, p.logs, p.ui, m_locale, true);
+  p.flightLogReporter.recording = &continuity.Recorder();
   p.connection.Form_Activate();
   ASSERT_TRUE(continuity.OfferResume());
   const auto tick = [&](double seconds) {
@@ -224,7 +242,7 @@ TEST_F(RecordingReplayTest, EnRouteRecordsStayUnderOneHundredBytes) {
   for (std::size_t i = 3; i < content->records.size(); ++i) {
     const RecordingRecord& record = content->records[i];
     if (record.kind == RecordKind::Cycle) {
-      EXPECT_LT(EncodeRecord(record).size(), 100u) << i;
+      EXPECT_LT(RecordingEncoder().Record(record).size(), 100u) << i;
       ++small;
     }
   }
@@ -263,6 +281,168 @@ TEST_F(RecordingReplayTest, TornOrDamagedRecordingsAreReadUpToTheLastSoundRecord
   ASSERT_TRUE(read.has_value());
   EXPECT_LT(read->records.size(), whole->records.size());
   EXPECT_FALSE(ReplayRecording("not a recording", m_appFolder / "x").ok);
+}
+
+// The frames of a recording as RecordingEncoder writes them: where each record begins.
+std::vector<std::size_t> FrameStarts(const RecordingContent& content) {
+  RecordingEncoder encoder;
+  std::vector<std::size_t> starts{encoder.Header(content.header).size()};
+  for (const RecordingRecord& record : content.records) {
+    starts.push_back(starts.back() + encoder.Record(record).size());
+  }
+  return starts;
+}
+
+TEST_F(RecordingReplayTest, TheReportSealsTheRecordingAndItsChainNoticesRecordsTakenOutOrCut) {
+  StartLegAndTakeOff();
+  Cruise(6);
+  ArriveLandAndDrop();
+  const std::string bytes = RecordingBytes();
+  const auto whole = DecodeRecording(bytes);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->version, kRecordingVersion);
+  EXPECT_TRUE(whole->sealed);
+  EXPECT_EQ(whole->goodLength, bytes.size());
+  EXPECT_EQ(whole->header.programVersion, VersionText(false, m_locale));
+
+  // A record taken out of the middle: each frame's checksum goes on from the one before,
+  // so the one after the gap no longer fits, and the recording ends there, unsealed.
+  const std::vector<std::size_t> starts = FrameStarts(*whole);
+  const std::size_t k = whole->records.size() / 2;
+  std::string cutOut = bytes;
+  cutOut.erase(starts[k], starts[k + 1] - starts[k]);
+  const auto gap = DecodeRecording(cutOut);
+  ASSERT_TRUE(gap.has_value());
+  EXPECT_EQ(gap->records.size(), k);
+  EXPECT_FALSE(gap->sealed);
+  EXPECT_LT(gap->goodLength, cutOut.size());
+
+  // Two records swapped: the same.
+  std::string swapped = bytes.substr(0, starts[k]) + bytes.substr(starts[k + 1], starts[k + 2] - starts[k + 1]) +
+                        bytes.substr(starts[k], starts[k + 1] - starts[k]) + bytes.substr(starts[k + 2]);
+  ASSERT_EQ(swapped.size(), bytes.size());
+  EXPECT_EQ(DecodeRecording(swapped)->records.size(), k);
+
+  // Cut after its last record, before the closing one: every record is there, but not the end.
+  const auto cut = DecodeRecording(std::string_view(bytes).substr(0, starts.back()));
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_EQ(cut->records.size(), whole->records.size());
+  EXPECT_FALSE(cut->sealed);
+}
+
+TEST_F(RecordingReplayTest, TheRecordingsTrackFollowsTheFlightAndTheErrorsRaised) {
+  FlyWithOneSlewError(4);
+  const std::vector<TrackPoint> track = m_recorder.FlownTrack(m_monitor.Leg().BatonGotUtc);
+  ASSERT_GE(track.size(), 8u);
+  EXPECT_EQ(m_recorder.RecordingFile(m_monitor.Leg().BatonGotUtc),
+            LegRecorder::RecordingPath(m_folders, m_monitor.Leg().BatonGotUtc));
+  // From the take-off to the landing position, southwards as flown.
+  EXPECT_NEAR(track.front().lat, m_monitor.Leg().TO_Lat, 1e-9);
+  EXPECT_NEAR(track.back().lat, m_monitor.Leg().LD_Lat, 1e-9);
+  EXPECT_NEAR(track.back().lon, m_monitor.Leg().LD_Lon, 1e-9);
+  int raisedAt = -1;
+  for (std::size_t i = 1; i < track.size(); ++i) {
+    EXPECT_LE(track[i].lat, track[i - 1].lat + 1e-12) << i;
+    EXPECT_GE(track[i].errors, track[i - 1].errors) << i;
+    if (track[i].errors == 1 && track[i - 1].errors == 0) raisedAt = static_cast<int>(i);
+  }
+  EXPECT_EQ(track.front().errors, 0);
+  EXPECT_EQ(track.back().errors, 1);
+  EXPECT_GT(raisedAt, 3) << "the slew came after four cruise cycles";
+}
+
+TEST_F(RecordingReplayTest, ReplayCheckTellsTheGenuineLogFromOneEditedAndReSigned) {
+  FlyWithOneSlewError(3);
+  const std::string log = Utf8FromPath(m_flightLogReporter.lastFlightLog);
+  const std::string recording = Utf8FromPath(m_recorder.RecordingFile(m_monitor.Leg().BatonGotUtc));
+  ASSERT_NE(ReadWholeFile(m_flightLogReporter.lastFlightLog).find("Leg-Recording:\r\n" + recording + "\r\n"),
+            std::string::npos);
+
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunReplayCommand({"--check", log, recording}, out, err), 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find(log + ": the log is what the recording flew (Validation-ID "), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("(format 2), "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(", complete\n"), std::string::npos) << out.str();
+
+  // The pilot's edit: no error, valid, and the ID recomputed for the edited values.
+  LegRecord clean = m_monitor.Leg();
+  clean.ER_ErrorCount = 0;
+  clean.SU_Valid = true;
+  std::string edited = ReadWholeFile(m_flightLogReporter.lastFlightLog);
+  edited = ReplaceAll(edited, "Error count:            1", "Error count:            0");
+  edited = ReplaceAll(edited, "  Valid:                  not valid!!", "  Valid:                  VALIDATED");
+  edited = ReplaceAll(edited, "not valid! (errors: 1)", "VALIDATED");
+  edited = ReplaceAll(edited, ValidationIdText(m_monitor.Leg(), m_locale), ValidationIdText(clean, m_locale));
+  const std::filesystem::path editedFile = m_appFolder / "edited.TXT";
+  std::ofstream(editedFile, std::ios::binary) << edited;
+  ASSERT_EQ(CheckFlightLogBytes(edited).at(0).verdict, FlightLogVerdict::Match) << "re-signed: the ID matches";
+
+  out.str("");
+  EXPECT_EQ(RunReplayCommand({"--check", Utf8FromPath(editedFile), recording}, out, err), 1);
+  const std::string said = out.str();
+  EXPECT_NE(said.find(": DIFFERS from what the recording flew:\n"), std::string::npos) << said;
+  for (const std::string& line : {
+           std::string("    Enroute: Error count: the log says \"0\", the recording gives \"1\"\n"),
+           std::string("    Enroute: Valid: the log says \"VALIDATED\", the recording gives \"not valid!!\"\n"),
+           std::string(
+               "    Summary: Valid: the log says \"VALIDATED\", the recording gives \"not valid! (errors: 1)\"\n"),
+           "    Validation-ID: the log says \"" + ValidationIdText(clean, m_locale) + "\", the recording gives \"" +
+               ValidationIdText(m_monitor.Leg(), m_locale) + "\"\n",
+       }) {
+    EXPECT_NE(said.find(line), std::string::npos) << line << said;
+  }
+
+  // A recording cut short cannot vouch for the genuine log.
+  const std::filesystem::path cut = m_appFolder / "cut.qvrec";
+  const std::string bytes = RecordingBytes();
+  struct Case {
+    std::string bytes;
+    std::string says;
+  };
+  std::string flipped = bytes;
+  flipped[flipped.size() / 2] ^= 0x10;
+  const Case cases[] = {
+      {bytes.substr(0, FrameStarts(*DecodeRecording(bytes)).back()), "INCOMPLETE: it has no closing record"},
+      {bytes.substr(0, bytes.size() - 5), "INCOMPLETE: it is cut short inside its last record"},
+      {flipped, "DAMAGED: a checksum does not match after record "},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << c.bytes;
+    out.str("");
+    EXPECT_EQ(RunReplayCommand({"--check", log, Utf8FromPath(cut)}, out, err), 1) << out.str();
+    EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+  }
+
+  // Files that are no log or no recording.
+  EXPECT_EQ(RunReplayCommand({"--check", recording, recording}, out, err), 2);
+  EXPECT_EQ(RunReplayCommand({"--check", log, log}, out, err), 2);
+}
+
+// A recording written before recordings were sealed (format 1) with its flight log, as
+// an earlier version made them: still replayed and checked, its end named unconfirmed.
+TEST(RecordingFormatTest, AnOlderRecordingIsStillReplayedAndChecked) {
+  const std::filesystem::path fixtures = std::filesystem::path(QUILVANE_SOURCE_DIR) / "tests" / "journal" / "fixtures";
+  const auto content = DecodeRecording(ReadWholeFile(fixtures / "version1_leg.qvrec"));
+  ASSERT_TRUE(content.has_value());
+  EXPECT_EQ(content->version, 1);
+  EXPECT_FALSE(content->sealed);
+  EXPECT_FALSE(RecordedTrack(*content).empty());
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunReplayCommand(
+                {"--check", Utf8FromPath(fixtures / "version1_leg.TXT"), Utf8FromPath(fixtures / "version1_leg.qvrec")},
+                out, err),
+            0)
+      << out.str() << err.str();
+  EXPECT_NE(out.str().find("(format 1), 80 records, of a version that did not close its recordings"), std::string::npos)
+      << out.str();
+  // That version took the average ground speed over minute boundaries; the check says so.
+  EXPECT_NE(out.str().find("the log is what the recording flew (Validation-ID 60E 094 115, leg not valid (errors: 1); "
+                           "its average ground speed is taken over minute boundaries, as earlier versions did)"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace

@@ -28,9 +28,17 @@ ReportFile FlightLogOnlyReporter::BuildSummaryImage(const FinishedLeg& /*leg*/) 
 }
 
 ReportFile FlightLogOnlyReporter::WriteFlightLog(const FinishedLeg& leg) {
-  const ReportFile written = quilvane::WriteFlightLog(
-      leg.leg, FlightLogContext{m_folders, m_clock, m_locale, leg.simVersionName, leg.fsuipcVersionText,
-                                m_logs.ErrorLogPathOf(leg.leg.BatonGotUtc), VersionText(false, m_locale)});
+  FlightLogContext context{m_folders,
+                           m_clock,
+                           m_locale,
+                           leg.simVersionName,
+                           leg.fsuipcVersionText,
+                           m_logs.ErrorLogPathOf(leg.leg.BatonGotUtc),
+                           VersionText(false, m_locale)};
+  if (recording != nullptr) {
+    context.recordingPath = recording->RecordingFile(leg.leg.BatonGotUtc);
+  }
+  const ReportFile written = quilvane::WriteFlightLog(leg.leg, context);
   lastFlightLog = written.path;
   return written;
 }

@@ -16,6 +16,7 @@
 #include "monitor/sample_hooks.h"
 #include "records/app_folders.h"
 #include "records/flight_log.h"
+#include "records/leg_recording_source.h"
 #include "records/logs.h"
 #include "sim/aircraft_state.h"
 #include "sim/offset_space.h"
@@ -70,6 +71,9 @@ class FlightLogOnlyReporter final : public LegReporter {
 
   // The path of the last flight log written.
   std::filesystem::path lastFlightLog;
+
+  // The leg's recording, named in the flight log as the program does (null: none).
+  const LegRecordingSource* recording = nullptr;
 
  private:
   const AppFolders& m_folders;

@@ -138,9 +138,9 @@ TEST_F(SummaryRendererTest, OfflineLegGivesAJpegWithFrameTextsAndADrawnMapOfLand
   EXPECT_EQ(InkedPixels(image, QRect(465, 250, 13, 30)), 0);    // above the ID
 
   // Land where England is, sea in the middle of the North Sea.
-  const RouteMapView view({leg.TO_Lat, leg.TO_Lon, leg.LD_Lat, leg.LD_Lon, "", ""}, MapArea{});
-  const CanvasPoint england = view.ToCanvas(52.2, -1.2);
-  const CanvasPoint northSea = view.ToCanvas(52.9, 2.6);
+  const RouteMapView view(RouteEnds{leg.TO_Lat, leg.TO_Lon, leg.LD_Lat, leg.LD_Lon, "", ""}, MapArea{});
+  const CanvasPoint england = view.ToCanvas(52.15, 0.4);
+  const CanvasPoint northSea = view.ToCanvas(52.5, 2.8);
   const QColor land = image.pixelColor(static_cast<int>(england.x), static_cast<int>(england.y));
   const QColor sea = image.pixelColor(static_cast<int>(northSea.x), static_cast<int>(northSea.y));
   EXPECT_TRUE(Near(land, 239, 235, 217, 14)) << land.name().toStdString();

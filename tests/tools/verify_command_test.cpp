@@ -99,6 +99,66 @@ TEST_F(VerifyCommandTest, OneBadFileMakesTheExitCodeOneAndIsNamed) {
   EXPECT_NE(m_out.str().find("    ER_MaxGS    \"140.0 kts / 120.7 kts\"\n"), std::string::npos) << m_out.str();
 }
 
+TEST_F(VerifyCommandTest, EachLogsVerdictFollowsItsMatch) {
+  struct Case {
+    const char* golden;
+    const char* leg;
+  };
+  const Case cases[] = {
+      {"clean_leg.TXT", "VALIDATED"},
+      {"invalid_leg_with_errors.TXT", "not valid (errors: 4)"},
+      {"crash.TXT", "CRASHED (errors: 1)"},
+      {"abort_before_takeoff.TXT", "ABORTED by the pilot (errors: 0), before take-off"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Utf8FromPath(Golden(c.golden));
+    EXPECT_EQ(Run({file}), kVerifyAllMatch) << m_out.str();
+    EXPECT_EQ(m_out.str(), file + ": match (Validation-ID " + PrintedId(c.golden) + ", Rev. 1)\n    leg: " + c.leg +
+                               "\n    the log agrees with itself\n");
+  }
+}
+
+// The organiser's case: the count of an invalid leg edited to 0, its verdicts to
+// VALIDATED and the ID recomputed with --values. The ID matches; the log does not
+// agree with itself, and each reason has its own line.
+TEST_F(VerifyCommandTest, AnEditedLogWithARecomputedIdMatchesButFailsItsOwnChecks) {
+  const std::string golden = "invalid_leg_with_errors.TXT";
+  ASSERT_EQ(Run({"--values", "10/03/2004 09:00:02", "N47\xC2\xB0 27.480' / E8\xC2\xB0 32.880'", "10/03/2004 09:26:37",
+                 "N46\xC2\xB0 54.732' / E7\xC2\xB0 29.952'", "120.0 kts / 121.6 kts", "[P1] Cessna Skyhawk 172SP",
+                 "1900 ft", "53.9 nm", "VALIDATED"}),
+            kVerifyAllMatch);
+  const std::string newId = m_out.str().substr(0, 11);
+  std::string edited = ReadWholeFile(Golden(golden));
+  edited = ReplaceAll(edited, "Error count:            4", "Error count:            0");
+  edited = ReplaceAll(edited, "  Valid:                  not valid!!", "  Valid:                  VALIDATED");
+  edited = ReplaceAll(edited, "not valid! (errors: 4)", "VALIDATED");
+  edited = ReplaceAll(edited, PrintedId(golden), newId);
+  const std::filesystem::path file = m_folder / "edited.TXT";
+  std::ofstream(file, std::ios::binary) << edited;
+
+  EXPECT_EQ(Run({Utf8FromPath(file)}), kVerifyNotAllMatch);
+  const std::string out = m_out.str();
+  EXPECT_NE(out.find(": match (Validation-ID " + newId + ", Rev. 1)\n    leg: VALIDATED\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n    INCONSISTENT: the error count is 0, but the copied error log holds 4 counted errors"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("agrees with itself"), std::string::npos) << out;
+
+  // The same for a script: one JSON object, each reason a list entry.
+  EXPECT_EQ(Run({"--json", Utf8FromPath(file), Utf8FromPath(Golden("crash.TXT"))}), kVerifyNotAllMatch);
+  const std::string json = m_out.str();
+  EXPECT_EQ(json.rfind("{\"ok\": false, \"logs\": [\n", 0), 0u) << json;
+  EXPECT_NE(json.find("\"id\": \"match\", \"printedId\": \"" + newId + "\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"consistent\": false, \"inconsistencies\": [\"the error count is 0, but the copied error "
+                      "log holds 4 counted errors (\\\"ERROR NEW\\\" entries"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"leg\": \"CRASHED (errors: 1)\", \"errorCount\": 1, \"tookOff\": true, \"unmonitored\": [], "
+                      "\"consistent\": true, \"inconsistencies\": [], \"ok\": true}"),
+            std::string::npos)
+      << json;
+}
+
 TEST_F(VerifyCommandTest, ValuesGiveTheIdOfTheConfirmationWindow) {
   // The example of the confirmation window's hints; the inputs are trimmed as there.
   const std::vector<std::string> values = {"--values",
@@ -143,6 +203,7 @@ TEST_F(VerifyCommandTest, UsageErrorsExitTwo) {
     EXPECT_TRUE(m_out.str().empty());
   }
   EXPECT_EQ(Run({"--help"}), kVerifyAllMatch);
+  EXPECT_NE(m_out.str().find("It is not a signature"), std::string::npos) << m_out.str();
   EXPECT_NE(m_out.str().find("quilvane-verify --values TO_SysTime TO_Location LD_SysTime LD_Location ER_MaxGS "
                              "ER_Aircraft ER_MaxAlt SU_Distance SU_Valid"),
             std::string::npos)

@@ -8,10 +8,12 @@
 #include <system_error>
 
 #include "geo/airport_database.h"
+#include "journal/leg_recorder.h"
 #include "journal/recording_format.h"
 #include "monitor/error_counter.h"
 #include "monitor/monitor.h"
 #include "monitor/sample_hooks.h"
+#include "quilvane-replay/replay_check.h"
 #include "records/app_folders.h"
 #include "records/flight_log.h"
 #include "records/logs.h"
@@ -67,7 +69,7 @@ class NoPositions final : public PositionReporter {
 // recording fills, with the recorded answers of the checks and the airport look-up.
 class Replay final : public SampleTap, public LegReporter {
  public:
-  Replay(const RecordingContent& content, const std::filesystem::path& outFolder)
+  Replay(const RecordingContent& content, const std::filesystem::path& outFolder, AverageSpeedRule rule)
       : m_content(content),
         m_processor(m_space),
         m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
@@ -78,7 +80,8 @@ class Replay final : public SampleTap, public LegReporter {
         m_logs(m_folders, m_clock, content.header.locale),
         m_errors(m_logs, m_clock, content.header.locale),
         m_airports(outFolder / "none"),
-        m_monitor(NewMonitor()) {
+        m_monitor(NewMonitor()),
+        m_averageRule(rule) {
     m_clock.zone.zoneName = content.header.zoneName;
     m_clock.zone.isDaylight = content.header.zoneDaylight;
     sim::AircraftState defaults;
@@ -201,9 +204,12 @@ class Replay final : public SampleTap, public LegReporter {
       copy.ER_CrashTolerance = m_facts->crashTolerance;
     }
     const RecordingHeader& h = m_content.header;
-    ReportFile flightLog =
-        quilvane::WriteFlightLog(copy, FlightLogContext{m_folders, m_clock, h.locale, h.simVersionName,
-                                                        h.fsuipcVersionText, m_logs.ErrorLogPath(), h.programVersion});
+    FlightLogContext context{
+        m_folders, m_clock, h.locale, h.simVersionName, h.fsuipcVersionText, m_logs.ErrorLogPath(), h.programVersion};
+    // The name the recording was given on the pilot's PC: it comes from the leg's start.
+    context.recordingPath = LegRecorder::RecordingPath(m_folders, h.startUtc);
+    context.averageRule = m_averageRule;
+    ReportFile flightLog = quilvane::WriteFlightLog(copy, context);
     m_flightLog = flightLog.path;
     return flightLog;
   }
@@ -295,6 +301,7 @@ class Replay final : public SampleTap, public LegReporter {
   Checks m_checks;
   std::optional<RecordingRecord> m_facts;
   std::filesystem::path m_flightLog;
+  AverageSpeedRule m_averageRule;
   std::size_t m_at = 0;
   std::size_t m_next = 0;
   bool m_consumed = false;
@@ -302,7 +309,8 @@ class Replay final : public SampleTap, public LegReporter {
 
 }  // namespace
 
-ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder) {
+ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder,
+                              AverageSpeedRule rule) {
   const std::optional<RecordingContent> content = DecodeRecording(recording);
   if (!content) {
     ReplayOutcome outcome;
@@ -311,19 +319,37 @@ ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem:
   }
   std::error_code ec;
   std::filesystem::create_directories(outFolder, ec);
-  Replay replay(*content, outFolder);
+  Replay replay(*content, outFolder, rule);
   return replay.Run();
 }
 
 std::string ReplayUsageText() {
-  return "Usage: quilvane-replay FILE --out DIR\n"
-         "Runs the monitor on a leg recording (.qvrec) and writes the flight log it\n"
-         "produces under DIR/OUTPUT/<day>/ (the error log under DIR/TEMP/).\n"
-         "Exit code: 0 a flight log was written, 1 the leg in the recording has no end,\n"
-         "2 a mistake on the command line or a file that is not a recording.\n";
+  return "Usage:\n"
+         "  quilvane-replay RECORDING --out DIR\n"
+         "      Runs the monitor on a leg recording (.qvrec) and writes the flight log it\n"
+         "      produces under DIR/OUTPUT/<day>/ (the error log under DIR/TEMP/).\n"
+         "      Exit code: 0 a flight log was written, 1 the leg in the recording has no\n"
+         "      end, 2 a mistake on the command line or a file that is not a recording.\n"
+         "  quilvane-replay --check LOG RECORDING\n"
+         "      Replays the recording through the same checks and compares every value of\n"
+         "      the flight log LOG and its Validation-ID with what the replay gives: either\n"
+         "      \"the log is what the recording flew\", or each difference on its own line.\n"
+         "      The recording's records carry chained checksums and a closing record, so a\n"
+         "      damaged or cut recording is named as such (like the Validation-ID, these\n"
+         "      show accidents and careless edits; they are no signature).\n"
+         "      Exit code: 0 the log is what the complete recording flew, 1 it differs or\n"
+         "      the recording is damaged, incomplete or has no end, 2 a file that is not a\n"
+         "      flight log or a recording.\n";
 }
 
 int RunReplayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (!arguments.empty() && arguments[0] == "--check") {
+    if (arguments.size() != 3) {
+      err << "quilvane-replay: --check takes a flight log and a recording\n" << ReplayUsageText();
+      return 2;
+    }
+    return RunReplayCheck(arguments[1], arguments[2], out, err);
+  }
   std::string file;
   std::string folder;
   for (std::size_t i = 0; i < arguments.size(); ++i) {

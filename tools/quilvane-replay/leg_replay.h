@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "monitor/leg_record.h"
+#include "records/leg_texts.h"
 
 namespace quilvane {
 
@@ -21,13 +22,15 @@ struct ReplayOutcome {
 // Runs the monitor on a recording's bytes, in this process on a clock that shows
 // the recorded times, and writes the flight log it produces under `outFolder`
 // (OUTPUT/<day>/, TEMP/ for the error log), as the live program did.
-ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder);
+// `rule` takes the average ground speed as the version that flew the leg may have.
+ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder,
+                              AverageSpeedRule rule = AverageSpeedRule::ElapsedSeconds);
 
 // The usage text of quilvane-replay.
 std::string ReplayUsageText();
 
-// quilvane-replay's command line: FILE --out DIR. Returns the exit code (0 when a
-// flight log was written).
+// quilvane-replay's command line: RECORDING --out DIR (returns 0 when a flight log was
+// written), or --check LOG RECORDING (see RunReplayCheck).
 int RunReplayCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace quilvane

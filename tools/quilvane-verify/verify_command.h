@@ -8,8 +8,8 @@ namespace quilvane {
 
 // Exit codes of quilvane-verify.
 enum VerifyExitCode : int {
-  kVerifyAllMatch = 0,     // every log matched (or --values / --help ran)
-  kVerifyNotAllMatch = 1,  // a log did not match, was no flight log, or a file could not be read
+  kVerifyAllMatch = 0,     // every log matched and agreed with itself (or --values / --help ran)
+  kVerifyNotAllMatch = 1,  // a log did not match, contradicted itself, was no flight log, or a file could not be read
   kVerifyUsageError = 2,   // the command line was wrong
 };
 
@@ -17,7 +17,8 @@ enum VerifyExitCode : int {
 std::string VerifyUsageText();
 
 // Runs quilvane-verify with its arguments (UTF-8, without the program's name):
-//   quilvane-verify FILE...     checks every flight log in each file
+//   quilvane-verify [--json] FILE...
+//                               checks every flight log in each file
 //   quilvane-verify --values TO_SysTime TO_Location LD_SysTime LD_Location ER_MaxGS
 //                   ER_Aircraft ER_MaxAlt SU_Distance SU_Valid
 //                               prints the Validation-ID of the nine values
