@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
+#include <ctime>
 
 #include "journal/leg_journal.h"
 #include "journal/leg_recorder.h"
@@ -35,6 +37,14 @@ constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 17> kBatchReads = 
     {0x30C0, 8},
     {0x32FC, 2},
 }};
+
+// The CPU time this thread has used, in seconds: on a busy machine the wall time of a
+// few microseconds is mostly waiting for the other programs.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // Advances the program's clock and the aircraft by `seconds` and runs one tick.
 void Tick(Program& p, double seconds) {
@@ -118,35 +128,51 @@ void BM_RecordAppendPerCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordAppendPerCycle);
 
-// The journal's share of an en-route cycle whose state changed (every en-route cycle
-// adds to the sums): the state is taken, encoded and written to a temporary file
-// that replaces the journal.
-void BM_JournalWritePerCycle(benchmark::State& state) {
-  Program p(1000);
-  LegJournal journal(p.m_folders.DataFolder() / LegJournal::kFileName, p.m_clock, p.m_log, p.m_ui, p.m_locale);
-  if (!StartAndTakeOff(p)) {
-    state.SkipWithError("the leg did not start");
-    return;
-  }
-  for (int i = 0; i < 20; ++i) {
-    Cruise(p, i);
-    Tick(p, 1);
-  }
-  MonitorResumeState resume = p.m_monitor.SaveResumeState();
-  double samples = resume.leg.ER_Samples;
+// The journal's share of the en-route cycles of a ten-hour leg (36 000 cycles of a
+// second): a record of what moved per cycle, a snapshot every five minutes. The time
+// counted is the journal's alone (the cycles themselves run between); the counter
+// us_per_cycle is its mean over the whole leg. The leg read back at the end must be
+// the last cycle's, from a snapshot of the last five minutes and its records.
+void BM_JournalPerCycleOverATenHourLeg(benchmark::State& state) {
+  constexpr int kCycles = 36'000;
+  double totalSeconds = 0;
+  double totalCpuSeconds = 0;
+  std::uint32_t generations = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    resume.leg.ER_Samples = ++samples;
-    p.m_monitor.RestoreResumeState(resume);
-    state.ResumeTiming();
+    Program p(1000);
+    LegJournal journal(p.m_folders.DataFolder() / LegJournal::kFileName, p.m_clock, p.m_log, p.m_ui, p.m_locale);
+    if (!StartAndTakeOff(p)) {
+      state.SkipWithError("the leg did not start");
+      return;
+    }
     journal.AfterFullCycle(p.m_monitor);
+    double seconds = 0;
+    double cpuSeconds = 0;
+    for (int second = 0; second < kCycles; ++second) {
+      Cruise(p, second);
+      Tick(p, 1);
+      const auto started = std::chrono::steady_clock::now();
+      const double cpuStarted = ThreadCpuSeconds();
+      journal.AfterFullCycle(p.m_monitor);
+      cpuSeconds += ThreadCpuSeconds() - cpuStarted;
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    totalCpuSeconds += cpuSeconds;
+    state.SetIterationTime(seconds);
+    totalSeconds += seconds;
+    const auto read = journal.ReadJournal();
+    if (!read || read->state.leg.ER_Samples != p.m_monitor.Leg().ER_Samples || read->state.legState != EnRoute ||
+        p.m_monitor.LegState() != EnRoute || p.m_monitor.Leg().ER_ErrorCount != 0) {
+      state.SkipWithError("the journal does not hold the last clean cycle of the leg");
+      return;
+    }
+    generations = read->generation;
   }
-  const auto read = journal.ReadJournal();
-  if (!read || read->state.leg.ER_Samples != samples || read->state.legState != EnRoute) {
-    state.SkipWithError("the journal does not hold the last cycle's state");
-  }
+  state.counters["us_per_cycle"] = totalSeconds * 1e6 / (static_cast<double>(state.iterations()) * kCycles);
+  state.counters["cpu_us_per_cycle"] = totalCpuSeconds * 1e6 / (static_cast<double>(state.iterations()) * kCycles);
+  state.counters["snapshots_per_leg"] = generations;
 }
-BENCHMARK(BM_JournalWritePerCycle);
+BENCHMARK(BM_JournalPerCycleOverATenHourLeg)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A two-hour leg sampled every second (7 200 en-route cycles), recorded in flight,
 // replayed from its bytes to a flight log.

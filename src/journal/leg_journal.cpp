@@ -7,15 +7,19 @@
 #include <utility>
 #include <vector>
 
+#include "journal/leg_journal_delta.h"
 #include "util/atomic_file.h"
-#include "util/reserved_file.h"
 #include "util/date_time.h"
 #include "util/paths.h"
+#include "util/reserved_file.h"
 
 namespace quilvane {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
+// More cycle records than this are never written between two snapshots.
+constexpr std::size_t kMaxDeltaBytes = 4096 * kLegJournalDeltaSize;
+
+std::string ReadAll(const std::filesystem::path& file, std::size_t cap = 128 * 1024) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     return {};
@@ -25,7 +29,7 @@ std::string ReadAll(const std::filesystem::path& file) {
   // Stops a little past what a journal may hold: the decoder refuses it anyway.
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > 128 * 1024) {
+    if (bytes.size() > cap) {
       break;
     }
   }
@@ -46,16 +50,20 @@ LegJournal::LegJournal(std::filesystem::path file, const Clock& clock, EventLog&
                        const FormatLocale& locale)
     : m_file(std::move(file)), m_clock(clock), m_log(log), m_ui(ui), m_locale(locale) {}
 
-namespace {
+LegJournal::~LegJournal() {
+  CloseDeltas();
+}
 
-// A leg under way is written again at least this often (days), so that its last
-// sample, and the moment monitoring stopped, are never older than that.
-constexpr double kRefreshDays = 30.0 / 86400.0;
+namespace {
 
 // Room kept beside the journal while a leg is under way, for the one write that must
 // succeed on a full disk; far more than a journal with its pending reports takes.
 constexpr std::uintmax_t kSpareBytes = 128 * 1024;
 constexpr const char* kSpareSuffix = ".spare";
+
+// The cycle records are folded into a new snapshot at least this often (days), which
+// keeps the file behind it short (some 300 records of 148 bytes).
+constexpr double kCompactDays = 300.0 / 86400.0;
 
 bool SameLeg(const FinishedLeg& a, const FinishedLeg& b) {
   return a.leg.BatonGotUtc == b.leg.BatonGotUtc;
@@ -85,8 +93,10 @@ void LegJournal::AfterFullCycle(const Monitor& monitor) {
     return;
   }
   const MonitorResumeState state = monitor.SaveResumeState();
-  const bool stale = m_clock.LocalNow() - m_writtenAt > kRefreshDays;
-  if (m_written && *m_written == state && !stale) {
+  const DayCount now = m_clock.LocalNow();
+  // Only the sums, the maxima and the last sample moved: one record behind the snapshot.
+  if (m_written && m_deltas != nullptr && now - m_snapshotAt < kCompactDays && DiffersOnlyByDelta(state, *m_written) &&
+      AppendDelta(state, now)) {
     return;
   }
   // A new state, a counted error or an opened one must survive a power cut; the sums
@@ -95,6 +105,43 @@ void LegJournal::AfterFullCycle(const Monitor& monitor) {
                        m_written->leg.ER_ErrorCount != state.leg.ER_ErrorCount ||
                        m_written->conditions != state.conditions;
   WriteState(monitor, durable);
+}
+
+bool LegJournal::AppendDelta(const MonitorResumeState& state, DayCount now) {
+  const LegJournalDelta delta = DeltaOf(state, now, m_generation, m_sequence);
+  const auto record = EncodeDelta(delta);
+  if (std::fwrite(record.data(), 1, record.size(), m_deltas) != record.size() || std::fflush(m_deltas) != 0) {
+    // Whatever reached the file before is still sound; the next snapshot starts afresh.
+    CloseDeltas();
+    return false;
+  }
+  ++m_sequence;
+  ApplyDelta(delta, *m_written);
+  m_writtenAt = now;
+  return true;
+}
+
+std::filesystem::path LegJournal::DeltaFile() const {
+  std::filesystem::path deltas = m_file;
+  deltas += ".delta";
+  return deltas;
+}
+
+void LegJournal::StartDeltas() {
+  CloseDeltas();
+#ifdef _WIN32
+  m_deltas = _wfopen(DeltaFile().c_str(), L"wb");
+#else
+  m_deltas = std::fopen(DeltaFile().c_str(), "wb");
+#endif
+  m_sequence = 0;
+}
+
+void LegJournal::CloseDeltas() {
+  if (m_deltas != nullptr) {
+    std::fclose(m_deltas);
+    m_deltas = nullptr;
+  }
 }
 
 void LegJournal::OnLegEvent(const Monitor& monitor, LegEvent event) {
@@ -126,10 +173,15 @@ void LegJournal::WriteState(const Monitor& monitor, bool durable, bool mayUseSpa
   content.aircraftTitle = monitor.Sample().AircraftTitle;
   content.aircraftCounter = monitor.Sample().AircraftCounter;
   content.pendingReports = m_pending;
+  content.generation = m_generation + 1;
   m_mayExist = true;
   if (Write(content, durable, mayUseSpare)) {
     m_written = std::move(content.state);
     m_writtenAt = content.writtenAt;
+    m_snapshotAt = content.writtenAt;
+    m_generation = content.generation;
+    // The records behind the old snapshot are in this one; the next ones follow it.
+    StartDeltas();
   }
 }
 
@@ -157,6 +209,9 @@ bool LegJournal::Write(const LegJournalContent& content, bool durable, bool mayU
 }
 
 void LegJournal::Remove() {
+  CloseDeltas();
+  std::error_code ignored;
+  std::filesystem::remove(DeltaFile(), ignored);
   m_written.reset();
   m_writtenAt = 0;
   m_mayExist = false;
@@ -174,7 +229,13 @@ std::optional<LegJournalContent> LegJournal::ReadJournal() const {
     return std::nullopt;
   }
   LegJournalContent content;
-  if (!DecodeLegJournal(ReadAll(m_file), content)) {
+  if (!DecodeLegJournal(ReadAll(m_file), content, &m_readProblem)) {
+    return std::nullopt;
+  }
+  // The cycles after the snapshot, as far as they were written whole.
+  ApplyDeltaRecords(ReadAll(DeltaFile(), kMaxDeltaBytes), content);
+  m_readProblem = LegJournalValueProblem(content);
+  if (!m_readProblem.empty()) {
     return std::nullopt;
   }
   return content;
@@ -207,8 +268,11 @@ bool LegJournal::OfferResume(Monitor& monitor, const std::optional<LoadedAircraf
   }
   const std::optional<LegJournalContent> content = ReadJournal();
   if (!content) {
-    // Damaged or foreign: never offered, but kept for whoever wants to look at it.
+    // Damaged, foreign or with values no leg has: never offered, but kept for whoever
+    // wants to look at it.
+    m_log.WriteSystemLog("Leg journal not taken up: " + m_readProblem);
     std::filesystem::rename(m_file, AsideName("unreadable-"), ec);
+    std::filesystem::remove(DeltaFile(), ec);
     return false;
   }
   m_leftReports = content->pendingReports;
@@ -217,11 +281,13 @@ bool LegJournal::OfferResume(Monitor& monitor, const std::optional<LoadedAircraf
   }
   if (!m_ui.AskYesNo(ResumeQuestion(*content, loaded), kApplicationTitle, MessageIcon::Question, DefaultButton::Yes)) {
     std::filesystem::rename(m_file, AsideName(""), ec);
+    std::filesystem::remove(DeltaFile(), ec);
     return false;
   }
   monitor.RestoreResumeState(content->state);
   m_written = content->state;
   m_writtenAt = content->writtenAt;
+  m_generation = content->generation;
   const double gap = std::max(0.0, m_clock.LocalNow() - content->writtenAt);
   std::string line = "Leg resumed after " + FormatDateTime(gap, "HH:mm:ss", m_locale) + " without monitoring";
   const std::string mismatch = AircraftMismatchText(*content, loaded);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,9 +24,11 @@ struct LoadedAircraft {
 };
 
 // Keeps DATA/leg-journal: while a leg is in Ready, EnRoute or Landed, the
-// monitor's state is written after every full cycle that changed it (to a
-// temporary file that then replaces the journal, so a crash leaves the old or
-// the new journal, never half of one). When a leg ends, the journal holds the
+// monitor's state is written as a snapshot (to a temporary file that then replaces
+// the journal, so a crash leaves the old or the new journal, never half of one) at
+// every change of state, every error and every few minutes, flushed to the disk
+// when it records an event; in the cycles between, only what moves (sums, maxima,
+// the last sample) is appended to DATA/leg-journal.delta as one small record. When a leg ends, the journal holds the
 // finished leg until both of its reports are complete on disk, and only then
 // goes. At start-up it writes the reports of a finished leg left behind and
 // offers an unfinished leg to the pilot.
@@ -38,6 +41,10 @@ class LegJournal final : public LegObserver {
   // and asks through `ui` (all outlive it).
   LegJournal(std::filesystem::path file, const Clock& clock, EventLog& log, UserInterface& ui,
              const FormatLocale& locale);
+  ~LegJournal() override;
+
+  LegJournal(const LegJournal&) = delete;
+  LegJournal& operator=(const LegJournal&) = delete;
 
   // Writes the leg's state when it changed, or removes the journal when no leg is
   // under way and no finished leg waits for its reports.
@@ -72,6 +79,10 @@ class LegJournal final : public LegObserver {
 
  private:
   void WriteState(const Monitor& monitor, bool durable, bool mayUseSpare = false);
+  bool AppendDelta(const MonitorResumeState& state, DayCount now);
+  void StartDeltas();
+  void CloseDeltas();
+  std::filesystem::path DeltaFile() const;
   bool Write(const LegJournalContent& content, bool durable, bool mayUseSpare);
   void Remove();
   std::filesystem::path AsideName(const std::string& what) const;
@@ -88,7 +99,12 @@ class LegJournal final : public LegObserver {
   bool m_mayExist = true;                       // a journal file may be on disk (not removed since it was last written)
   bool m_writeFailed = false;                   // the last write failed (logged once)
   bool m_spareReady = false;                    // room is reserved beside the journal for a full disk
+  std::FILE* m_deltas = nullptr;                // the cycle records behind the snapshot, open for appending
+  std::uint32_t m_generation = 0;               // the snapshot on disk
+  std::uint32_t m_sequence = 0;                 // records appended behind it
+  DayCount m_snapshotAt = 0;                    // when it was written
   std::string m_resumeLine;
+  mutable std::string m_readProblem;  // why the last read refused the journal
 };
 
 // The part of the resume line that tells of another aircraft; "" when it is the same one.

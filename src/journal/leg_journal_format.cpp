@@ -62,6 +62,7 @@ class Writer {
     Line(key, std::string(buffer, result.ptr));
   }
   void operator()(const std::string& key, const std::int16_t& value) { Line(key, std::to_string(value)); }
+  void operator()(const std::string& key, const std::uint32_t& value) { Line(key, std::to_string(value)); }
   void operator()(const std::string& key, const bool& value) { Line(key, value ? "1" : "0"); }
   void operator()(const std::string& key, const std::string& value) { Line(key, Escape(value)); }
   std::string text;
@@ -84,6 +85,14 @@ class Reader {
     m_ok = m_ok && result.ec == std::errc() && result.ptr == text->data() + text->size();
   }
   void operator()(const std::string& key, std::int16_t& value) {
+    const std::string* text = Find(key);
+    if (text == nullptr) {
+      return;
+    }
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    m_ok = m_ok && result.ec == std::errc() && result.ptr == text->data() + text->size();
+  }
+  void operator()(const std::string& key, std::uint32_t& value) {
     const std::string* text = Find(key);
     if (text == nullptr) {
       return;
@@ -185,6 +194,7 @@ void VisitValues(Visitor& v, Content& c) {
 template <typename Visitor, typename Content>
 void VisitVersion2Values(Visitor& v, Content& c) {
   auto& mark = c.state.lastSample;
+  v("generation", c.generation);
   v("airborne", c.state.airborne);
   v("last.pcLocalTime", mark.pcLocalTime);
   v("last.pcUtcTime", mark.pcUtcTime);
@@ -243,22 +253,28 @@ std::string EncodeLegJournal(const LegJournalContent& content) {
   return writer.text + CrcLine(Crc32(writer.text));
 }
 
-bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content) {
-  if (bytes.size() > kMaxJournalBytes || bytes.empty() || bytes.back() != '\n') {
+bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content, std::string* problem) {
+  const auto refuse = [problem](const std::string& why) {
+    if (problem != nullptr) {
+      *problem = why;
+    }
     return false;
+  };
+  if (bytes.size() > kMaxJournalBytes || bytes.empty() || bytes.back() != '\n') {
+    return refuse("empty, too long or cut short");
   }
   // The checksum line is the last one and covers every byte before it.
   const std::size_t lastLine = bytes.rfind('\n', bytes.size() - 2);
   if (lastLine == std::string_view::npos) {
-    return false;
+    return refuse("no checksum line");
   }
   const std::string_view body = bytes.substr(0, lastLine + 1);
   if (bytes.substr(lastLine + 1) != CrcLine(Crc32(body))) {
-    return false;
+    return refuse("the checksum does not match");
   }
   const std::string heading = std::string(kLegJournalMagic) + "\n";
   if (body.substr(0, heading.size()) != heading) {
-    return false;
+    return refuse("not a leg journal");
   }
 
   std::map<std::string, std::string, std::less<>> values;
@@ -270,12 +286,12 @@ bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos ||
         !values.emplace(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))).second) {
-      return false;  // a line without a value, or a key given twice
+      return refuse("a line without a value, or a key given twice");
     }
   }
   const auto version = values.find("version");
   if (version == values.end() || (version->second != std::to_string(kLegJournalVersion) && version->second != "1")) {
-    return false;
+    return refuse("a journal of another version");
   }
 
   LegJournalContent read;
@@ -286,7 +302,7 @@ bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content) {
     std::int16_t reports = 0;
     reader("reports", reports);
     if (!reader.Ok() || reports < 0 || static_cast<std::size_t>(reports) > kMaxPendingReports) {
-      return false;
+      return refuse("a value is missing or unreadable, or too many legs wait for reports");
     }
     read.pendingReports.resize(static_cast<std::size_t>(reports));
     for (std::size_t i = 0; i < read.pendingReports.size(); ++i) {
@@ -296,7 +312,7 @@ bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content) {
   std::int16_t count = 0;
   reader("conditions", count);
   if (!reader.Ok() || count < 0 || static_cast<std::size_t>(count) > kMaxConditions) {
-    return false;
+    return refuse("a value is missing or unreadable, or the error table is too long");
   }
   read.state.conditions.resize(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < read.state.conditions.size(); ++i) {
@@ -306,7 +322,10 @@ bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content) {
   // Only a leg that was under way, or one that still wants its reports, is worth taking up.
   if (!reader.Ok() || !(LegUnderWay(s.legState) || !read.pendingReports.empty()) || !IsLegState(s.legState) ||
       !IsLegState(s.prevLegState) || !IsLegState(s.nextLegState)) {
-    return false;
+    return refuse("a value is missing or unreadable, or no leg is under way or waiting for its reports");
+  }
+  if (const std::string why = LegJournalValueProblem(read); !why.empty()) {
+    return refuse(why);
   }
   content = std::move(read);
   return true;

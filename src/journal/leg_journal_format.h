@@ -18,6 +18,7 @@ struct LegJournalContent {
   std::string aircraftTitle;                // the aircraft loaded at the write
   std::int16_t aircraftCounter = 0;         // its counter at the write
   std::vector<FinishedLeg> pendingReports;  // finished legs whose reports are not all on disk yet
+  std::uint32_t generation = 0;             // counts the snapshots; the cycle records behind one carry it
 
   // Field-by-field equality.
   bool operator==(const LegJournalContent&) const = default;
@@ -36,8 +37,15 @@ inline constexpr int kLegJournalVersion = 2;
 std::string EncodeLegJournal(const LegJournalContent& content);
 
 // Reads a journal's whole bytes. Any bytes give an answer: false (and `content`
-// untouched) for a file that is foreign, of another version, damaged, cut short,
-// or that holds neither an unfinished leg nor a finished one waiting for its reports.
-bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content);
+// untouched) for a file that is foreign, of another version, damaged, cut short, with
+// a value no leg can have, or that holds neither an unfinished leg nor a finished one
+// waiting for its reports; `problem` (when given) then says why.
+bool DecodeLegJournal(std::string_view bytes, LegJournalContent& content, std::string* problem = nullptr);
+
+// Why no leg can have the values of `content` (a number that is not one or out of
+// its range, text with control characters that would end up in a report); "" when
+// every value can be taken up. The checksum only proves a journal was not damaged
+// by chance: its values are checked before anything is built on them.
+std::string LegJournalValueProblem(const LegJournalContent& content);
 
 }  // namespace quilvane

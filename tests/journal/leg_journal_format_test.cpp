@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "journal/crc32.h"
@@ -14,17 +15,17 @@ namespace {
 LegJournalContent SampleContent() {
   LegJournalContent c;
   c.writtenAt = 38056.4166782407;
-  c.aircraftTitle = "Cessna \\ \"Skyhawk\"\n=172SP\r";
+  c.aircraftTitle = "Cessna \\ \"Skyhawk\" =172SP\\n";
   c.aircraftCounter = -3;
   c.state.legState = EnRoute;
   c.state.prevLegState = EnRoute;
   c.state.nextLegState = Landed;
   c.state.maxGroundSpeed = 120.00000000000001;
   c.state.maxIas = 0.1 + 0.2;
-  c.state.maxAltitude = 1e300;
+  c.state.maxAltitude = 41000.000000000007;
   c.state.toAircraftId = 32767;
   c.state.keyLocked = true;
-  c.state.leg.BatonGotUtc = -1.25;
+  c.state.leg.BatonGotUtc = 38056.25;
   c.state.leg.TO_Airport = "LSZH";
   c.state.leg.TO_Lat = 47.458056;
   c.state.leg.ER_ErrorCount = 4;
@@ -115,6 +116,52 @@ TEST(LegJournalFormat, WellSealedButForeignOrMalformedIsRefused) {
   }
   LegJournalContent read;
   EXPECT_TRUE(DecodeLegJournal(Resealed(body), read)) << "the resealing itself is sound";
+}
+
+// Sealed with a right checksum, but with values no leg can have: the checksum only
+// proves the file was not damaged by chance, so each value is checked, and the
+// reason is given.
+TEST(LegJournalFormat, ValuesNoLegCanHaveAreRefusedWithTheReason) {
+  struct Case {
+    const char* name;
+    void (*edit)(LegJournalContent&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"NaN weight", [](LegJournalContent& c) { c.state.leg.TO_GrossWeight = std::nan(""); }, "TO_GrossWeight"},
+      {"negative error count", [](LegJournalContent& c) { c.state.leg.ER_ErrorCount = -32768; }, "ER_ErrorCount"},
+      {"a line in the airport's name",
+       [](LegJournalContent& c) { c.state.leg.TO_Airport = "LSZH\r\nValidation-ID:            000 000 000"; },
+       "TO_Airport holds a control character"},
+      {"latitude past the pole", [](LegJournalContent& c) { c.state.leg.LD_Lat = 91; }, "LD_Lat"},
+      {"infinite sum", [](LegJournalContent& c) { c.state.leg.ER_SumIAS = HUGE_VAL; }, "ER_SumIAS"},
+      {"a date in the year 2500", [](LegJournalContent& c) { c.state.leg.TO_SysTime = 219'000; }, "TO_SysTime"},
+      {"a waiting leg's aircraft with a tab",
+       [](LegJournalContent& c) {
+         FinishedLeg pending;
+         pending.leg.BatonGotUtc = 38056.1;
+         pending.leg.ER_Aircraft = "Baron\t58";
+         c.pendingReports.push_back(pending);
+       },
+       "ER_Aircraft holds a control character"},
+  };
+  for (const Case& c : cases) {
+    LegJournalContent content = SampleContent();
+    c.edit(content);
+    LegJournalContent read;
+    std::string problem;
+    EXPECT_FALSE(DecodeLegJournal(EncodeLegJournal(content), read, &problem)) << c.name;
+    EXPECT_NE(problem.find(c.says), std::string::npos) << c.name << ": " << problem;
+  }
+}
+
+TEST(LegJournalFormat, TheErrorTableHasAtMostThirtyTwoRows) {
+  LegJournalContent content = SampleContent();
+  content.state.conditions.resize(32);
+  LegJournalContent read;
+  EXPECT_TRUE(DecodeLegJournal(EncodeLegJournal(content), read));
+  content.state.conditions.resize(33);
+  EXPECT_FALSE(DecodeLegJournal(EncodeLegJournal(content), read)) << "a table longer than any the counter keeps";
 }
 
 TEST(LegJournalFormat, GarbageIsRefused) {

@@ -191,6 +191,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "ERROR:          Rate: simulator time advanced 00:40:0", "ERROR NEW:      [Rate 1x]", true}),
     [](const ::testing::TestParamInfo<GapCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ResumeTest, AKillBetweenTwoSnapshotsLosesNoCycle) {
+  // Only what moves is written between snapshots: every cycle's sums, maxima and last
+  // sample still come back exactly.
+  FlyFirstPartWithOneError();
+  for (int i = 0; i < 47; ++i) {
+    aircraft.latitude -= 0.002;
+    aircraft.altitudeFeet += 10;
+    aircraft.groundSpeedKnots = 90 + i % 7;
+    aircraft.indicatedKnots = 85 + i % 5;
+    Tick();
+  }
+  ASSERT_TRUE(std::filesystem::exists(m_folders.DataFolder() / "leg-journal.delta"));
+  EXPECT_GT(std::filesystem::file_size(m_folders.DataFolder() / "leg-journal.delta"), 40u * 148u)
+      << "the cycles went to the records, not to snapshots";
+  const MonitorResumeState before = m_monitor.SaveResumeState();
+  m_restarted = std::make_unique<RestartedProgram>(m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+  RestartedProgram& p = *m_restarted;
+  p.connection.Form_Activate();
+  ASSERT_TRUE(p.journal.OfferResume(p.monitor, p.Loaded()));
+  const MonitorResumeState after = p.monitor.SaveResumeState();
+  EXPECT_EQ(after.leg, before.leg);
+  EXPECT_EQ(after.maxAltitude, before.maxAltitude);
+  EXPECT_EQ(after.maxGroundSpeed, before.maxGroundSpeed);
+  EXPECT_EQ(after.conditions, before.conditions);
+}
+
 TEST_F(ResumeTest, NoStartsInWaitingAndKeepsTheJournalAside) {
   FlyFirstPartWithOneError();
   const std::string journalBytes = ReadWholeFile(JournalFile());
