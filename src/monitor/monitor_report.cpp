@@ -6,6 +6,7 @@
 #include "monitor/guarded.h"
 #include "monitor/monitor.h"
 #include "util/paths.h"
+#include "util/text.h"
 
 namespace quilvane {
 namespace {
@@ -23,7 +24,13 @@ void Monitor::ReportLeg() {
 }
 
 void Monitor::QueueReport() {
-  ReportFinishedLegLater(FinishedLeg{m_leg, m_simVersionName, m_fsuipcVersionText});
+  FinishedLeg finished{m_leg, m_simVersionName, m_fsuipcVersionText};
+  // What came from outside goes into report lines: none of it may start a line of its own.
+  for (std::string* text : {&finished.leg.TO_Airport, &finished.leg.LD_Airport, &finished.leg.ER_Aircraft,
+                            &finished.leg.ER_AircraftType, &finished.simVersionName, &finished.fsuipcVersionText}) {
+    *text = WithoutControlCharacters(*text);
+  }
+  ReportFinishedLegLater(std::move(finished));
 }
 
 void Monitor::ReportFinishedLeg(FinishedLeg leg) {

@@ -68,4 +68,15 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string WithoutControlCharacters(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7F) {
+      ch = ' ';
+    }
+  }
+  return out;
+}
+
 }  // namespace quilvane

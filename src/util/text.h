@@ -21,6 +21,10 @@ std::string CutAtNul(std::string_view text);
 // The text without leading and trailing blanks (space, tab, CR, LF).
 std::string_view TrimBlanks(std::string_view text);
 
+// The text with every control character (below 0x20, and 0x7F) turned into a blank:
+// text from outside that goes into a report line must not start a line of its own.
+std::string WithoutControlCharacters(std::string_view text);
+
 // ASCII case-insensitive equality.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

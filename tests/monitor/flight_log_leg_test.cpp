@@ -84,6 +84,25 @@ TEST_F(FlightLogLegTest, CleanLeg) {
   ExpectGolden("clean_leg.TXT");
 }
 
+TEST_F(FlightLogLegTest, AnAircraftTitleWithLineBreaksStartsNoLineOfItsOwn) {
+  // A title as a hostile add-on could set it: it must not put a second ID into the log.
+  aircraft.title = "Cessna\r\nValidation-ID:            000 000 000 (Rev. 1)";
+  StartLegAndTakeOff();
+  Cruise(2);
+  ArriveLandAndDrop();
+  const std::string text = FromFileCodePage(WrittenBytes());
+  std::size_t ids = 0;
+  for (std::size_t at = text.find("\nValidation-ID:"); at != std::string::npos;
+       at = text.find("\nValidation-ID:", at + 1)) {
+    ++ids;
+  }
+  EXPECT_EQ(ids, 1u) << text;
+  const auto checks = CheckFlightLogBytes(WrittenBytes());
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].verdict, FlightLogVerdict::Match) << checks[0].problem;
+  EXPECT_EQ(checks[0].values.ER_Aircraft, "[P1] Cessna  Validation-ID:            000 000 000 (Rev. 1)");
+}
+
 TEST_F(FlightLogLegTest, Crash) {
   StartLegAndTakeOff();
   Cruise(3);
