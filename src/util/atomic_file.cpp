@@ -69,6 +69,8 @@ bool RenameOver(const std::filesystem::path& temporary, const std::filesystem::p
     ::fsync(folder);
     ::close(folder);
   }
+#else
+  (void)durable;  // Windows keeps a renamed name with the file's own flush
 #endif
   return true;
 }
