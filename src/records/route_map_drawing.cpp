@@ -89,6 +89,10 @@ double ScaleOfLatitude(double lat) {
   return std::clamp(std::cos(lat * kDegree), 0.25, 1.0);
 }
 
+// Land beyond the map's edge is cut off this many pixels outside it: further than the coast's
+// pen and its smoothing reach, so the cut edges are never seen.
+constexpr double kCutMargin = 4;
+
 // A graticule step that gives a few lines across the view.
 double GraticuleStep(double spanDegrees) {
   for (const double step : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
@@ -98,6 +102,41 @@ double GraticuleStep(double spanDegrees) {
 }
 
 }  // namespace
+
+// Sutherland-Hodgman, one side of the rectangle at a time.
+std::vector<CanvasPoint> CutRing(std::vector<CanvasPoint> ring, double left, double top, double right, double bottom) {
+  // One side: `inside` of a point, and where the segment between two points crosses the side.
+  const auto cut = [&ring](auto inside, auto crossing) {
+    std::vector<CanvasPoint> kept;
+    kept.reserve(ring.size() + 4);
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const CanvasPoint& from = ring[i == 0 ? ring.size() - 1 : i - 1];
+      const CanvasPoint& to = ring[i];
+      if (inside(to)) {
+        if (!inside(from)) kept.push_back(crossing(from, to));
+        kept.push_back(to);
+      } else if (inside(from)) {
+        kept.push_back(crossing(from, to));
+      }
+    }
+    ring = std::move(kept);
+  };
+  const auto atX = [](double x) {
+    return [x](const CanvasPoint& a, const CanvasPoint& b) {
+      return CanvasPoint{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    };
+  };
+  const auto atY = [](double y) {
+    return [y](const CanvasPoint& a, const CanvasPoint& b) {
+      return CanvasPoint{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    };
+  };
+  cut([left](const CanvasPoint& p) { return p.x >= left; }, atX(left));
+  cut([right](const CanvasPoint& p) { return p.x <= right; }, atX(right));
+  cut([top](const CanvasPoint& p) { return p.y >= top; }, atY(top));
+  cut([bottom](const CanvasPoint& p) { return p.y <= bottom; }, atY(bottom));
+  return ring;
+}
 
 RouteMapView::RouteMapView(const RouteEnds& route, const MapArea& area) : m_area(area), m_route(GreatCircle(route)) {
   double west = m_route.front().x, east = west, south = m_route.front().y, north = south;
@@ -168,6 +207,8 @@ bool DrawRouteMap(const LandOutlines& outlines, const RouteEnds& route, const Ma
         }
         points.push_back(p);
       }
+      points = CutRing(std::move(points), area.x - kCutMargin, area.y - kCutMargin, area.x + area.width + kCutMargin,
+                       area.y + area.height + kCutMargin);
       if (points.size() >= 3) land.rings.push_back(std::move(points));
     }
   }
