@@ -122,15 +122,36 @@ void BM_SamplePosix(benchmark::State& state) {
 }
 BENCHMARK(BM_SamplePosix)->UseRealTime();
 
+// The program's link, open to a quilvane-sim of its own.
+class OpenPosixLink {
+ public:
+  OpenPosixLink() : m_transport(m_sim.Folder()), m_client(m_transport) {
+    std::int32_t result = 0;
+    m_open = m_client.FsuipcOpen(0, result);
+  }
+  // False, with the benchmark failed, when the link did not open.
+  bool Open(benchmark::State& state) {
+    if (!m_open) {
+      state.SkipWithError("open failed");
+    }
+    return m_open;
+  }
+  FsuipcClient& Client() { return m_client; }
+
+ private:
+  SimProcess m_sim;
+  PosixTransport m_transport;
+  FsuipcClient m_client;
+  bool m_open = false;
+};
+
 void BM_ThreeOneByteRoundTripsPosix(benchmark::State& state) {
-  SimProcess sim;
-  PosixTransport transport(sim.Folder());
-  FsuipcClient client(transport);
-  std::int32_t result = 0;
-  if (!client.FsuipcOpen(0, result)) {
-    state.SkipWithError("open failed");
+  OpenPosixLink link;
+  if (!link.Open(state)) {
     return;
   }
+  FsuipcClient& client = link.Client();
+  std::int32_t result = 0;
   std::uint8_t byte = 0;
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
@@ -218,14 +239,12 @@ double MedianMicroseconds(std::vector<double>& seconds) {
 // microseconds and "ratio", the link's median over the bare socket's (medians, so that a
 // burst of other work on a shared machine does not land on one side only).
 void BM_LinkRoundTripOverSocketPingPong(benchmark::State& state) {
-  SimProcess sim;
-  PosixTransport transport(sim.Folder());
-  FsuipcClient client(transport);
-  std::int32_t result = 0;
-  if (!client.FsuipcOpen(0, result)) {
-    state.SkipWithError("open failed");
+  OpenPosixLink link;
+  if (!link.Open(state)) {
     return;
   }
+  FsuipcClient& client = link.Client();
+  std::int32_t result = 0;
   const std::vector<std::uint8_t> frame = LinkFrame();
   const EchoProcess echo(frame.size());
   using Steady = std::chrono::steady_clock;
