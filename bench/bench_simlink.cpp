@@ -5,6 +5,7 @@
 // over a local socket.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -233,12 +234,39 @@ double MedianMicroseconds(std::vector<double>& seconds) {
   return *middle * 1e6;
 }
 
+// Keeps this process, and the processes it starts meanwhile, on the processor it runs on.
+class OneProcessor {
+ public:
+  OneProcessor() {
+    m_kept = sched_getaffinity(0, sizeof m_before, &m_before) == 0;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+  }
+  ~OneProcessor() {
+    if (m_kept) {
+      sched_setaffinity(0, sizeof m_before, &m_before);
+    }
+  }
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+
+ private:
+  cpu_set_t m_before{};
+  bool m_kept = false;
+};
+
 // One link round trip (a 1-byte read of the overspeed flag sent to quilvane-sim and its
 // answer delivered) and one ping-pong of the link's own frame with an echo process, taken
 // in turns so that both see the same machine. The counters give each one's median in
 // microseconds and "ratio", the link's median over the bare socket's (medians, so that a
-// burst of other work on a shared machine does not land on one side only).
+// burst of other work on a shared machine does not land on one side only). All three
+// processes share one processor: each exchange then costs both sides the same two switches
+// between processes, where otherwise whether a peer sleeps on the other processor (and how
+// long it takes to wake) would decide more than the link's own work.
 void BM_LinkRoundTripOverSocketPingPong(benchmark::State& state) {
+  const OneProcessor oneProcessor;
   OpenPosixLink link;
   if (!link.Open(state)) {
     return;
