@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,7 +103,8 @@ void BM_BuildAirportGrid(benchmark::State& state) {
     state.SkipWithError("the grid lost airports");
   }
   state.counters["airports"] = db.Count();
-  state.counters["bytes/airport"] = static_cast<double>(grid.MemoryBytes()) / db.Count();
+  // The grid's own share; BM_LoadAirportDatabase gives the table's and the grid's together.
+  state.counters["grid bytes/airport"] = static_cast<double>(grid.MemoryBytes()) / db.Count();
 }
 BENCHMARK(BM_BuildAirportGrid)->Apply(AirportSizes)->Unit(benchmark::kMillisecond);
 
@@ -140,7 +142,27 @@ void BM_SaveAirportDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAirportDatabase)->Arg(32'767)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// A load reads the file and builds the grid over what it read.
+// What a fresh process holds after loading the file, over the same process with an empty
+// database: resident and peak bytes, as airport-load-probe measures them; false when it fails.
+bool ProbeLoad(const std::filesystem::path& folder, int expected, double& resident, double& peak) {
+  const std::string command = std::string("'") + QUILVANE_AIRPORT_LOAD_PROBE + "' '" + folder.string() + "'";
+  std::FILE* probe = popen(command.c_str(), "r");
+  if (probe == nullptr) {
+    return false;
+  }
+  int count = 0;
+  long long residentBytes = 0;
+  long long peakBytes = 0;
+  const bool read = std::fscanf(probe, "airports %d resident %lld peak %lld", &count, &residentBytes, &peakBytes) == 3;
+  const bool ended = pclose(probe) == 0;
+  resident = static_cast<double>(residentBytes);
+  peak = static_cast<double>(peakBytes);
+  return read && ended && count == expected;
+}
+
+// A load reads the file and builds the grid over what it read. Beside the time: the bytes the
+// table and grid hold per airport, and what a fresh program holds after the load and held at
+// most during it, over the empty program (MB of 10^6 bytes).
 void BM_LoadAirportDatabase(benchmark::State& state) {
   AirportDatabase db(BenchFolder());
   if (!Fill(state, db)) {
@@ -157,8 +179,18 @@ void BM_LoadAirportDatabase(benchmark::State& state) {
   }
   if (!loaded) {
     state.SkipWithError("the load did not give back the table");
+    return;
+  }
+  double resident = 0;
+  double peak = 0;
+  if (!ProbeLoad(BenchFolder(), expected, resident, peak)) {
+    state.SkipWithError("the load probe failed");
+    return;
   }
   state.counters["airports"] = db.Count();
+  state.counters["bytes/airport"] = static_cast<double>(db.MemoryBytes()) / db.Count();
+  state.counters["resident_MB"] = resident / 1e6;
+  state.counters["peak_MB"] = peak / 1e6;
 }
 BENCHMARK(BM_LoadAirportDatabase)->Arg(32'767)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

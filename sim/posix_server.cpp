@@ -97,16 +97,32 @@ void PosixServer::TakeReserve() {
 }
 
 bool PosixServer::KeepNewcomer(int fd) const {
-  if (m_clients.size() >= kMaxClients || !PeerIsSameUser(fd)) {
+  if (!PeerIsSameUser(fd)) {
     return false;
   }
-  // Every message brings a descriptor: keep a client only while one more still fits.
+  // Its first message brings a descriptor: keep a client only while one more still fits.
   const int spare = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (spare < 0) {
     return false;
   }
   close(spare);
   return true;
+}
+
+void PosixServer::MakeRoom() {
+  if (m_clients.size() < kMaxClients) {
+    return;
+  }
+  // Idle connections, from any program of the user, must not lock the pilot's program out:
+  // the one that has been quiet longest goes (a program that comes back reconnects).
+  auto quietest = m_clients.begin();
+  for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+    if (it->lastHeard < quietest->lastHeard) {
+      quietest = it;
+    }
+  }
+  Drop(*quietest);
+  m_clients.erase(quietest);
 }
 
 void PosixServer::Accept() {
@@ -117,8 +133,10 @@ void PosixServer::Accept() {
         close(fd);
         continue;
       }
+      MakeRoom();
       m_clients.push_back(Client{});
       m_clients.back().fd = fd;
+      m_clients.back().lastHeard = ++m_heard;
       continue;
     }
     if (errno == EINTR || errno == ECONNABORTED) {
@@ -151,7 +169,7 @@ bool PosixServer::Receive(Client& client, const Handler& handler) {
   if (client.answerLeft > 0) {
     return FlushAnswer(client);
   }
-  // A few messages per pass at most: a chatty client does not starve the others.
+  // The pieces of one message: its length first, then the name.
   for (int round = 0; round < 8; ++round) {
     const std::size_t wanted =
         client.frameUsed < 4 ? 4 - client.frameUsed : 4 + LoadU32(client.frame.data()) - client.frameUsed;
@@ -166,27 +184,11 @@ bool PosixServer::Receive(Client& client, const Handler& handler) {
     if (got < 0) {
       return WouldBlock(errno);
     }
-    if ((message.msg_flags & MSG_CTRUNC) != 0) {
-      client.lostDescriptor = true;
-    }
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
-      if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) {
-        continue;
-      }
-      const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-      for (std::size_t i = 0; i < count; ++i) {
-        int passed = -1;
-        std::memcpy(&passed, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
-        if (client.bufferFd < 0) {
-          client.bufferFd = passed;
-        } else {
-          close(passed);
-        }
-      }
-    }
+    TakeDescriptors(client, message);
     if (got == 0) {
       return false;
     }
+    client.lastHeard = ++m_heard;
     client.frameUsed += static_cast<std::size_t>(got);
     if (client.frameUsed < 4) {
       continue;
@@ -198,28 +200,54 @@ bool PosixServer::Receive(Client& client, const Handler& handler) {
     if (client.frameUsed < 4 + length) {
       continue;
     }
-    if (!Answer(client, handler)) {
-      return false;
-    }
-    if (client.answerLeft > 0) {
-      // Not a word more from it until it has taken this answer.
-      return true;
-    }
+    // One message per pass: a client waits for its answer before it sends again, so
+    // nothing more is there to read, and one that does not wait gets no more than the others.
+    return Answer(client, handler);
   }
   return true;
+}
+
+void PosixServer::TakeDescriptors(Client& client, msghdr& message) {
+  if ((message.msg_flags & MSG_CTRUNC) != 0) {
+    // A descriptor came but did not fit: whatever it was, this message is not served,
+    // and the buffer held so far is no longer the one the client means.
+    Forget(client);
+    client.descriptorCame = true;
+    client.refused = true;
+  }
+  for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+    if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) {
+      continue;
+    }
+    const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    for (std::size_t i = 0; i < count; ++i) {
+      int passed = -1;
+      std::memcpy(&passed, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
+      if (!client.descriptorCame) {
+        // The buffer is checked once, here: only one nobody can resize is mapped, so
+        // that neither end ever touches memory past its end, however long it is kept.
+        client.descriptorCame = true;
+        Forget(client);
+        void* mapped = MAP_FAILED;
+        if (IsSealedBuffer(passed, kRequestBufferSize)) {
+          mapped = mmap(nullptr, kRequestBufferSize, PROT_READ | PROT_WRITE, MAP_SHARED, passed, 0);
+        }
+        client.buffer = mapped == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(mapped);
+        client.refused = client.buffer == nullptr;
+      }
+      close(passed);
+    }
+  }
 }
 
 bool PosixServer::Answer(Client& client, const Handler& handler) {
   const std::string_view name(reinterpret_cast<const char*>(client.frame.data() + 4), client.frameUsed - 4);
   std::uintptr_t reply = 0;
-  if (!m_silent && !client.lostDescriptor && client.bufferFd >= 0 && IsValidMappingName(name)) {
+  if (!m_silent && !client.refused && client.buffer != nullptr && IsValidMappingName(name)) {
     reply = ServeBuffer(client, handler);
   }
-  if (client.bufferFd >= 0) {
-    close(client.bufferFd);
-    client.bufferFd = -1;
-  }
-  client.lostDescriptor = false;
+  client.descriptorCame = false;
+  client.refused = false;
   client.frameUsed = 0;
   if (m_silent) {
     return true;
@@ -230,21 +258,13 @@ bool PosixServer::Answer(Client& client, const Handler& handler) {
 }
 
 std::uintptr_t PosixServer::ServeBuffer(Client& client, const Handler& handler) {
-  // Only a buffer nobody can resize is served, and only a private copy of it is
-  // walked: the client may change its buffer at any moment, but what is checked
-  // is what is applied.
-  if (!IsSealedBuffer(client.bufferFd, kRequestBufferSize)) {
-    return 0;
-  }
+  // Only a private copy of the records is walked: the client may change its buffer at
+  // any moment, but what is checked is what is applied. The copy and the write-back
+  // cover the records only, not the whole buffer.
   m_copy.resize(kRequestBufferSize);
-  const auto size = static_cast<ssize_t>(kRequestBufferSize);
-  if (pread(client.bufferFd, m_copy.data(), kRequestBufferSize, 0) != size) {
-    return 0;
-  }
-  const std::uintptr_t reply = handler({m_copy.data(), m_copy.size()});
-  if (pwrite(client.bufferFd, m_copy.data(), kRequestBufferSize, 0) != size) {
-    return 0;
-  }
+  const std::size_t used = CopyRequests({client.buffer, kRequestBufferSize}, m_copy);
+  const std::uintptr_t reply = handler({m_copy.data(), used});
+  std::memcpy(client.buffer, m_copy.data(), used);
   return reply;
 }
 
@@ -261,11 +281,15 @@ bool PosixServer::FlushAnswer(Client& client) {
   return true;
 }
 
-void PosixServer::Drop(Client& client) {
-  if (client.bufferFd >= 0) {
-    close(client.bufferFd);
-    client.bufferFd = -1;
+void PosixServer::Forget(Client& client) {
+  if (client.buffer != nullptr) {
+    munmap(client.buffer, kRequestBufferSize);
+    client.buffer = nullptr;
   }
+}
+
+void PosixServer::Drop(Client& client) {
+  Forget(client);
   if (client.fd >= 0) {
     close(client.fd);
     client.fd = -1;
@@ -279,22 +303,20 @@ void PosixServer::RunOnce(int timeoutMs, const Handler& handler, int wakeFd) {
   TakeReserve();
   const bool listening = !m_listenerPaused;
   m_listenerPaused = false;
-  std::vector<pollfd> fds;
-  fds.reserve(m_clients.size() + 2);
-  fds.push_back({m_listener, static_cast<short>(listening ? POLLIN : 0), 0});
+  m_polled.clear();
+  m_polled.push_back({m_listener, static_cast<short>(listening ? POLLIN : 0), 0});
   for (const Client& client : m_clients) {
-    fds.push_back({client.fd, static_cast<short>(client.answerLeft > 0 ? POLLOUT : POLLIN), 0});
+    m_polled.push_back({client.fd, static_cast<short>(client.answerLeft > 0 ? POLLOUT : POLLIN), 0});
   }
   // Last, so the clients keep their places; poll() passes over a negative descriptor.
-  fds.push_back({wakeFd, POLLIN, 0});
-  if (poll(fds.data(), fds.size(), timeoutMs) <= 0) {
+  m_polled.push_back({wakeFd, POLLIN, 0});
+  if (poll(m_polled.data(), m_polled.size(), timeoutMs) <= 0) {
     return;
   }
-  std::vector<Client> kept;
-  kept.reserve(m_clients.size());
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < m_clients.size(); ++i) {
     Client& client = m_clients[i];
-    const short events = fds[i + 1].revents;
+    const short events = m_polled[i + 1].revents;
     bool alive = true;
     if ((events & POLLOUT) != 0) {
       alive = FlushAnswer(client);
@@ -303,14 +325,17 @@ void PosixServer::RunOnce(int timeoutMs, const Handler& handler, int wakeFd) {
     } else if ((events & (POLLERR | POLLNVAL)) != 0) {
       alive = false;
     }
-    if (alive) {
-      kept.push_back(client);
-    } else {
+    if (!alive) {
       Drop(client);
+      continue;
     }
+    if (kept != i) {
+      m_clients[kept] = client;
+    }
+    ++kept;
   }
-  m_clients = std::move(kept);
-  if (listening && (fds[0].revents & POLLIN) != 0) {
+  m_clients.resize(kept);
+  if (listening && (m_polled[0].revents & POLLIN) != 0) {
     Accept();
   }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,17 +17,21 @@
 namespace quilvane::sim {
 
 // The server end of the POSIX link: listens on the window class's socket in the
-// runtime folder, and for every message copies the buffer that came with it,
-// hands the private copy to the request handler, writes the result back and
-// answers with the handler's reply value. No client can hold it up: sockets never
-// block, a message may arrive in pieces, and a client that does not read its
-// answers is simply not read from until it does.
+// runtime folder. A client hands over its buffer with its first message on a
+// connection; the server checks it then, once, maps it (its seals keep it from
+// shrinking under the mapping) and serves every later message of that connection
+// from the mapping: the records are copied out, the private copy goes to the
+// request handler, the result is written back and the handler's reply value is
+// the answer. No client can hold it up: sockets never block, a message may arrive
+// in pieces, and a client that does not read its answers is simply not read from
+// until it does. When every place is taken, a newcomer takes the place of the
+// client that has been quiet longest.
 class PosixServer {
  public:
   // Processes one buffer in place and returns the reply value.
   using Handler = std::function<std::uintptr_t(std::span<std::uint8_t>)>;
 
-  // At most this many clients at once; later ones are turned away.
+  // At most this many clients at once; a newcomer beyond them replaces the one quiet longest.
   static constexpr std::size_t kMaxClients = 32;
 
   PosixServer() = default;
@@ -51,23 +58,28 @@ class PosixServer {
   std::size_t ClientCount() const { return m_clients.size(); }
 
  private:
-  // One connected client: the message it is sending and the answer it has not taken yet.
+  // One connected client: its buffer, the message it is sending and the answer it has not taken yet.
   struct Client {
     int fd = -1;
+    std::uint8_t* buffer = nullptr;  // its buffer, mapped when it arrived and checked
     std::array<std::uint8_t, 4 + kMaxMappingNameLength> frame{};
     std::size_t frameUsed = 0;
-    int bufferFd = -1;            // the descriptor that came with this message
-    bool lostDescriptor = false;  // one came but did not fit (out of descriptors)
+    bool descriptorCame = false;  // this message brought a descriptor (the first one counts)
+    bool refused = false;         // this message's descriptor was no buffer we serve, or did not fit
     std::array<std::uint8_t, 4> answer{};
     std::size_t answerLeft = 0;
+    std::uint64_t lastHeard = 0;  // when it last sent something, on the server's own count
   };
 
   void Accept();
   bool KeepNewcomer(int fd) const;
+  void MakeRoom();
   bool Receive(Client& client, const Handler& handler);
+  void TakeDescriptors(Client& client, msghdr& message);
   bool Answer(Client& client, const Handler& handler);
   std::uintptr_t ServeBuffer(Client& client, const Handler& handler);
   static bool FlushAnswer(Client& client);
+  static void Forget(Client& client);
   static void Drop(Client& client);
   void TakeReserve();
 
@@ -76,7 +88,9 @@ class PosixServer {
   bool m_listenerPaused = false;
   std::filesystem::path m_socketPath;
   std::vector<Client> m_clients;
+  std::vector<pollfd> m_polled;      // what one pass waits for, kept to spare an allocation per pass
   std::vector<std::uint8_t> m_copy;  // the private copy a buffer is processed in
+  std::uint64_t m_heard = 0;         // counts what clients send, for telling the quiet ones
   bool m_silent = false;
 };
 

@@ -175,10 +175,12 @@ std::uintptr_t Win32Server::Serve(WPARAM atom) {
     return kNotServed;
   }
   // The client's memory can change under us at any time; the handler works on a
-  // copy, so what it checked is what it processes.
-  std::memcpy(m_copy.data(), view, kRequestBufferSize);
-  const std::uintptr_t reply = m_handler({m_copy.data(), m_copy.size()});
-  std::memcpy(view, m_copy.data(), kRequestBufferSize);
+  // copy, so what it checked is what it processes. The copy and the write-back cover
+  // the records only, not the whole buffer.
+  auto* shared = static_cast<std::uint8_t*>(view);
+  const std::size_t used = CopyRequests({shared, kRequestBufferSize}, m_copy);
+  const std::uintptr_t reply = m_handler({m_copy.data(), used});
+  std::memcpy(shared, m_copy.data(), used);
   return reply;
 }
 

@@ -20,8 +20,8 @@ namespace quilvane::sim {
 // The server end of the Windows link: a top-level window of the interface's
 // class that answers the link's registered message. Each message carries a
 // global atom naming the client's file mapping; the server checks the name,
-// maps the buffer, hands a private copy of it to the request handler, copies
-// the result back and answers with the handler's reply value.
+// maps the buffer, hands a private copy of its records to the request handler,
+// copies the result back and answers with the handler's reply value.
 class Win32Server {
  public:
   // Processes one buffer in place and returns the reply value.

@@ -55,6 +55,8 @@ std::unique_ptr<IpcTransport> MakeTransport() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before Qt starts its threads: the zone file is not looked up again at every repaint.
+  PinLocalTimeZone();
   ProgramOptions options;
   std::string problem;
   switch (ParseProgramOptions(argc - 1, argv + 1, options, problem)) {

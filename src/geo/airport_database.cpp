@@ -95,6 +95,9 @@ bool AirportDatabase::SaveAirportDatabase() const {
 }
 
 bool AirportDatabase::LoadAirportDatabase() {
+  // The old table goes first: it is replaced whatever the file holds, and a million airports
+  // should not be held twice while the new ones are read.
+  ReplaceTable(AirportTable{});
   ReplaceTable(ReadAirportFile(DatabaseFile()));
   return Count() > 0;
 }
@@ -130,7 +133,7 @@ bool AirportDatabase::FindNearestAirport(double lat, double lon, double nowSecon
   }
   int bestIndex = 0;
   double bestDistance = 0;
-  if (!m_grid.FindNearest(lat, lon, bestIndex, bestDistance)) {
+  if (!m_grid.FindNearest(m_table, lat, lon, bestIndex, bestDistance)) {
     m_cacheIndex = 0;
     return false;
   }
@@ -155,11 +158,12 @@ std::string AirportDatabase::IdentTrimmed(int index) const {
   if (index < 1 || index > Count()) {
     return {};
   }
-  return TrimAirportIdent(m_table.At(index).Ident);
+  return TrimAirportIdent(AirportIdentText(m_table.IdentBytes(index)));
 }
 
 void AirportDatabase::ReplaceTable(AirportTable table) {
   m_table = std::move(table);
+  m_table.ShrinkToFit();
   m_cacheIndex = 0;
   m_grid.Build(m_table);
   m_gridStale = false;

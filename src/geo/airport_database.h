@@ -103,6 +103,9 @@ class AirportDatabase {
   // The table itself, for the benchmarks and tests.
   const AirportTable& Table() const { return m_table; }
 
+  // The memory the table and its lookup index hold, in bytes.
+  std::size_t MemoryBytes() const { return m_table.MemoryBytes() + m_grid.MemoryBytes(); }
+
  private:
   // Runs an import into a table of its own and puts that in place at the end, so a lookup
   // during the import's event pumping sees the previous table, whole.

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "util/code_page.h"
-
 namespace quilvane {
 namespace {
 
-constexpr std::string_view kHeaderIdent = "HELLO!";
 constexpr std::size_t kLatOffset = kAirportIdentLength;
 constexpr std::size_t kLonOffset = kLatOffset + sizeof(double);
 static_assert(kLonOffset + sizeof(double) == kAirportFileRecordSize);
+
+// The header record's identifier.
+AirportIdentBytes HeaderIdent() {
+  return {'H', 'E', 'L', 'L', 'O', '!'};
+}
 
 void PutDouble(char* out, double value) {
   auto bits = std::bit_cast<std::uint64_t>(value);
@@ -35,37 +37,29 @@ double GetDouble(const char* in) {
   return std::bit_cast<double>(bits);
 }
 
-// The identifier's single-byte form, exactly 6 bytes.
-void PutIdent(char* out, std::string_view ident) {
-  const bool ascii =
-      std::all_of(ident.begin(), ident.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  const std::string bytes = ascii ? std::string(ident) : Utf8ToWindows1252(ident);
-  for (std::size_t i = 0; i < kAirportIdentLength; ++i) {
-    out[i] = i < bytes.size() ? bytes[i] : ' ';
-  }
-}
-
-void PutRecord(char* out, std::string_view ident, double lat, double lon) {
-  PutIdent(out, ident);
+void PutRecord(char* out, const AirportIdentBytes& ident, double lat, double lon) {
+  std::memcpy(out, ident.data(), ident.size());
   PutDouble(out + kLatOffset, lat);
   PutDouble(out + kLonOffset, lon);
 }
 
-AirportRecord GetRecord(const char* in) {
-  const std::string_view bytes(in, kAirportIdentLength);
-  const bool ascii =
-      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  AirportRecord record;
-  record.Ident = ascii ? std::string(bytes) : Windows1252ToUtf8(bytes);
-  std::replace(record.Ident.begin(), record.Ident.end(), '\0', ' ');
-  record.Lat = GetDouble(in + kLatOffset);
-  record.Lon = GetDouble(in + kLonOffset);
-  return record;
+void PutAirport(char* out, const AirportTable& table, int index) {
+  PutRecord(out, table.IdentBytes(index), table.Lat(index), table.Lon(index));
 }
 
-bool SameBits(const AirportRecord& a, const AirportRecord& b) {
-  return a.Ident == b.Ident && std::bit_cast<std::uint64_t>(a.Lat) == std::bit_cast<std::uint64_t>(b.Lat) &&
-         std::bit_cast<std::uint64_t>(a.Lon) == std::bit_cast<std::uint64_t>(b.Lon);
+// Appends the airport of one file record to the table; false when the table is full.
+bool AppendRecord(AirportTable& table, const char* in) {
+  AirportIdentBytes ident;
+  std::memcpy(ident.data(), in, ident.size());
+  std::replace(ident.begin(), ident.end(), '\0', ' ');
+  return table.AppendFileRecord(ident, GetDouble(in + kLatOffset), GetDouble(in + kLonOffset));
+}
+
+// True when two airports of the table hold the same record (as the copies of airport 1 in the padding do).
+bool SameAirport(const AirportTable& table, int a, int b) {
+  const AirportUnits& first = table.Positions()[static_cast<std::size_t>(a - 1)];
+  const AirportUnits& second = table.Positions()[static_cast<std::size_t>(b - 1)];
+  return table.IdentBytes(a) == table.IdentBytes(b) && first.lat == second.lat && first.lon == second.lon;
 }
 
 // The airport count a header's double stands for; -1 for one that is negative or not a number.
@@ -104,20 +98,6 @@ bool WriteAirportFile(const std::filesystem::path& file, const AirportTable& tab
   if (count <= 0) {
     return false;
   }
-  std::string buffer(static_cast<std::size_t>(AirportFileSize(count)), '\0');
-  char* out = buffer.data();
-  PutRecord(out, kHeaderIdent, static_cast<double>(count), 0.0);
-  out += kAirportFileRecordSize;
-  for (int i = 1; i <= count; ++i) {
-    const AirportRecord& r = table.At(i);
-    PutRecord(out, r.Ident, r.Lat, r.Lon);
-    out += kAirportFileRecordSize;
-  }
-  for (int i = 0; i < kAirportFilePadding; ++i) {
-    std::memcpy(out, buffer.data() + kAirportFileRecordSize, kAirportFileRecordSize);
-    out += kAirportFileRecordSize;
-  }
-
   std::error_code error;
   if (file.has_parent_path()) {
     std::filesystem::create_directories(file.parent_path(), error);
@@ -129,7 +109,31 @@ bool WriteAirportFile(const std::filesystem::path& file, const AirportTable& tab
     if (!outFile) {
       return false;
     }
-    const bool written = std::fwrite(buffer.data(), 1, buffer.size(), outFile.get()) == buffer.size();
+    // Written a block of records at a time, so that saving a million airports does not hold
+    // the whole file in memory beside the table.
+    std::vector<char> block(static_cast<std::size_t>(kAirportLoadBlockRecords) * kAirportFileRecordSize);
+    bool written = true;
+    const auto flush = [&](std::size_t records) {
+      const std::size_t bytes = records * kAirportFileRecordSize;
+      written = written && std::fwrite(block.data(), 1, bytes, outFile.get()) == bytes;
+    };
+    std::size_t used = 0;
+    // The place of the next record in the block, which is written out whenever it is full.
+    const auto next = [&]() {
+      if (used == block.size() / kAirportFileRecordSize) {
+        flush(used);
+        used = 0;
+      }
+      return block.data() + used++ * kAirportFileRecordSize;
+    };
+    PutRecord(next(), HeaderIdent(), static_cast<double>(count), 0.0);
+    for (int i = 1; i <= count; ++i) {
+      PutAirport(next(), table, i);
+    }
+    for (int i = 0; i < kAirportFilePadding; ++i) {
+      PutAirport(next(), table, 1);
+    }
+    flush(used);
     const bool closed = std::fclose(outFile.release()) == 0;
     if (!written || !closed) {
       std::filesystem::remove(temporary, error);
@@ -189,7 +193,7 @@ AirportTable ReadAirportFile(const std::filesystem::path& file) {
         std::fread(block.data(), 1, static_cast<std::size_t>(wanted) * kAirportFileRecordSize, in.get());
     const int got = static_cast<int>(bytes / kAirportFileRecordSize);
     for (int i = 0; i < got; ++i) {
-      table.AppendNormalized(GetRecord(block.data() + static_cast<std::size_t>(i) * kAirportFileRecordSize));
+      AppendRecord(table, block.data() + static_cast<std::size_t>(i) * kAirportFileRecordSize);
     }
     if (got < wanted) {
       break;  // the file ended or failed early: keep what was read
@@ -199,10 +203,9 @@ AirportTable ReadAirportFile(const std::filesystem::path& file) {
   if (!consistent && table.Count() > 1) {
     // Header and size disagree, so what was read may run into the padding (copies of airport 1
     // after the last airport): a tail of such copies is no airport list, drop it.
-    const AirportRecord first = table.At(1);
     int keep = table.Count();
     const int lowest = std::max(1, keep - kAirportFilePadding);
-    while (keep > lowest && SameBits(table.At(keep), first)) {
+    while (keep > lowest && SameAirport(table, keep, 1)) {
       --keep;
     }
     table.Truncate(keep);

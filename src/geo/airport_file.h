@@ -43,7 +43,8 @@ std::uintmax_t AirportFileSize(int count);
 // False, with nothing written, for an empty table or when any step fails.
 bool WriteAirportFile(const std::filesystem::path& file, const AirportTable& table);
 
-// Reads "airports.dat" into a new table. A missing, empty, truncated or lying file gives what
+// Reads "airports.dat" into a new table, a block of records at a time (coordinates to the table's
+// 1e-7 degree). A missing, empty, truncated or lying file gives what
 // the file really holds, or an empty table: the count is the header's count capped by the
 // records present (padding recognised and dropped), a negative or non-finite header count reads
 // nothing, and nothing is read or allocated past the end of the file.

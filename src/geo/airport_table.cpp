@@ -1,6 +1,7 @@
 #include "geo/airport_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "util/code_page.h"
 
@@ -10,29 +11,62 @@ namespace {
 // The table grows its highest index in steps of this many airports.
 constexpr int kGrowthStep = 100;
 
+// The largest magnitude the units hold, in units.
+constexpr double kLargestUnits = std::numeric_limits<std::int32_t>::max();
+
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Cuts or blank-pads single-byte text to the identifier length; NUL becomes a blank so that no
 // identifier carries a hidden end of string into logs.
-std::string FixedIdentBytes(std::string_view bytes) {
-  std::string fixed(bytes.substr(0, kAirportIdentLength));
-  fixed.resize(kAirportIdentLength, ' ');
+AirportIdentBytes FixedIdentBytes(std::string_view bytes) {
+  AirportIdentBytes fixed;
+  fixed.fill(' ');
+  std::copy_n(bytes.begin(), std::min(bytes.size(), fixed.size()), fixed.begin());
   std::replace(fixed.begin(), fixed.end(), '\0', ' ');
   return fixed;
 }
 
 }  // namespace
 
-std::string NormalizeAirportIdent(std::string_view ident) {
+std::int32_t AirportCoordinateUnits(double degrees) {
+  const double units = degrees * kAirportUnitsPerDegree;
+  // Also false for a coordinate that is not a number.
+  if (!(std::fabs(units) <= kLargestUnits)) {
+    return kNoAirportCoordinate;
+  }
+  return static_cast<std::int32_t>(std::llround(units));
+}
+
+double AirportCoordinateDegrees(std::int32_t units) {
+  if (units == kNoAirportCoordinate) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  // A division, not a product with 1e-7: it gives the double nearest to the decimal value, the
+  // very number that reading "40.639751" gives.
+  return static_cast<double>(units) / kAirportUnitsPerDegree;
+}
+
+AirportIdentBytes AirportIdentBytesOf(std::string_view ident) {
   if (IsAscii(ident)) {
     return FixedIdentBytes(ident);
   }
-  // Through the file's single-byte form and back: one byte per character, "?" for a character
-  // Windows-1252 lacks, and invalid UTF-8 taken as the Windows-1252 bytes it most likely is.
-  const std::string bytes = IsValidUtf8(ident) ? Utf8ToWindows1252(ident) : std::string(ident);
-  return Windows1252ToUtf8(FixedIdentBytes(bytes));
+  // One byte per character, "?" for a character Windows-1252 lacks, and invalid UTF-8 taken as
+  // the Windows-1252 bytes it most likely is (a list written in the ANSI code page).
+  if (IsValidUtf8(ident)) {
+    return FixedIdentBytes(Utf8ToWindows1252(ident));
+  }
+  return FixedIdentBytes(ident);
+}
+
+std::string AirportIdentText(const AirportIdentBytes& bytes) {
+  const std::string_view view(bytes.data(), bytes.size());
+  return IsAscii(view) ? std::string(view) : Windows1252ToUtf8(view);
+}
+
+std::string NormalizeAirportIdent(std::string_view ident) {
+  return AirportIdentText(AirportIdentBytesOf(ident));
 }
 
 std::string TrimAirportIdent(std::string_view ident) {
@@ -43,49 +77,55 @@ std::string TrimAirportIdent(std::string_view ident) {
   return std::string(ident.substr(first, ident.find_last_not_of(' ') - first + 1));
 }
 
+AirportRecord AirportTable::At(int index) const {
+  return AirportRecord{AirportIdentText(IdentBytes(index)), Lat(index), Lon(index)};
+}
+
 bool AirportTable::Add(std::string_view ident, double lat, double lon) {
-  if (m_count == 0) {
+  if (Count() == 0) {
     // A table that is empty starts afresh, as AddAirport did; the old slots are discarded.
     Allocate(kGrowthStep);
   }
-  return AppendNormalized(AirportRecord{NormalizeAirportIdent(ident), lat, lon});
+  return AppendFileRecord(AirportIdentBytesOf(ident), lat, lon);
 }
 
 void AirportTable::Allocate(int highestIndex) {
-  m_records.clear();
-  m_records.shrink_to_fit();
-  m_records.resize(static_cast<std::size_t>(std::clamp(highestIndex, 0, kMaxAirports + kGrowthStep)) + 1);
-  m_count = 0;
+  m_highestIndex = std::clamp(highestIndex, 0, kMaxAirports + kGrowthStep);
+  const auto room = static_cast<std::size_t>(std::min(m_highestIndex, kMaxAirports));
+  // Fresh storage of the size asked, so that a loader appending its airports never regrows it.
+  std::vector<AirportIdentBytes> idents;
+  idents.reserve(room);
+  m_idents.swap(idents);
+  std::vector<AirportUnits> positions;
+  positions.reserve(room);
+  m_positions.swap(positions);
 }
 
-bool AirportTable::AppendNormalized(AirportRecord record) {
-  if (m_count >= kMaxAirports) {
+bool AirportTable::AppendFileRecord(const AirportIdentBytes& ident, double lat, double lon) {
+  if (Count() >= kMaxAirports) {
     return false;
   }
-  GrowFor(m_count + 1);
-  ++m_count;
-  m_records[static_cast<std::size_t>(m_count)] = std::move(record);
+  if (Count() + 1 > m_highestIndex) {
+    m_highestIndex = Count() + 1 + kGrowthStep;
+  }
+  m_idents.push_back(ident);
+  m_positions.push_back({AirportCoordinateUnits(lat), AirportCoordinateUnits(lon)});
   return true;
 }
 
 void AirportTable::Truncate(int count) {
-  count = std::clamp(count, 0, m_count);
-  for (int i = count + 1; i <= m_count; ++i) {
-    m_records[static_cast<std::size_t>(i)] = AirportRecord{};
-  }
-  m_count = count;
+  const auto kept = static_cast<std::size_t>(std::clamp(count, 0, Count()));
+  m_idents.resize(kept);
+  m_positions.resize(kept);
 }
 
-void AirportTable::GrowFor(int count) {
-  if (count <= HighestIndex()) {
-    return;
-  }
-  const std::size_t size = static_cast<std::size_t>(count) + kGrowthStep + 1;
-  if (size > m_records.capacity()) {
-    // The visible highest index follows the +100 rule; the storage doubles underneath.
-    m_records.reserve(std::max(size, m_records.capacity() * 2));
-  }
-  m_records.resize(size);
+void AirportTable::ShrinkToFit() {
+  m_idents.shrink_to_fit();
+  m_positions.shrink_to_fit();
+}
+
+std::size_t AirportTable::MemoryBytes() const {
+  return m_idents.capacity() * sizeof(AirportIdentBytes) + m_positions.capacity() * sizeof(AirportUnits);
 }
 
 }  // namespace quilvane

@@ -106,6 +106,10 @@ double ScaleOfLatitude(double lat) {
   return std::clamp(std::cos(lat * kDegree), 0.25, 1.0);
 }
 
+// Land beyond the map's edge is cut off this many pixels outside it: further than the coast's
+// pen and its smoothing reach, so the cut edges are never seen.
+constexpr double kCutMargin = 4;
+
 // A graticule step that gives a few lines across the view.
 double GraticuleStep(double spanDegrees) {
   for (const double step : {0.05, 0.1, 0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
@@ -237,7 +241,11 @@ class MapPainter {
   void Outlines(const LandLevel& level, PolygonOp shape) {
     for (const LandRing& ring : level) {
       for (const double shift : ShiftsShowing(ring)) {
-        std::vector<CanvasPoint> points = RingPoints(ring, shift);
+        // Cut a few pixels outside the map: a continent seen close up reaches the renderer as a
+        // few points instead of thousands far off the canvas.
+        std::vector<CanvasPoint> points =
+            CutRing(RingPoints(ring, shift), m_area.x - kCutMargin, m_area.y - kCutMargin,
+                    m_area.x + m_area.width + kCutMargin, m_area.y + m_area.height + kCutMargin);
         if (points.size() >= 3) shape.rings.push_back(std::move(points));
       }
     }
@@ -413,6 +421,41 @@ class MapPainter {
 };
 
 }  // namespace
+
+// Sutherland-Hodgman, one side of the rectangle at a time.
+std::vector<CanvasPoint> CutRing(std::vector<CanvasPoint> ring, double left, double top, double right, double bottom) {
+  // One side: `inside` of a point, and where the segment between two points crosses the side.
+  const auto cut = [&ring](auto inside, auto crossing) {
+    std::vector<CanvasPoint> kept;
+    kept.reserve(ring.size() + 4);
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const CanvasPoint& from = ring[i == 0 ? ring.size() - 1 : i - 1];
+      const CanvasPoint& to = ring[i];
+      if (inside(to)) {
+        if (!inside(from)) kept.push_back(crossing(from, to));
+        kept.push_back(to);
+      } else if (inside(from)) {
+        kept.push_back(crossing(from, to));
+      }
+    }
+    ring = std::move(kept);
+  };
+  const auto atX = [](double x) {
+    return [x](const CanvasPoint& a, const CanvasPoint& b) {
+      return CanvasPoint{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    };
+  };
+  const auto atY = [](double y) {
+    return [y](const CanvasPoint& a, const CanvasPoint& b) {
+      return CanvasPoint{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    };
+  };
+  cut([left](const CanvasPoint& p) { return p.x >= left; }, atX(left));
+  cut([right](const CanvasPoint& p) { return p.x <= right; }, atX(right));
+  cut([top](const CanvasPoint& p) { return p.y >= top; }, atY(top));
+  cut([bottom](const CanvasPoint& p) { return p.y <= bottom; }, atY(bottom));
+  return ring;
+}
 
 RouteMapView::RouteMapView(const RouteEnds& route, const MapArea& area) : RouteMapView(EndsOnly(route), area) {}
 

@@ -87,6 +87,12 @@ class RouteMapView {
   double m_northLat = 0;
 };
 
+// The part of a closed ring (canvas points) inside a rectangle: filled with the even-odd rule
+// it covers exactly what the ring covers inside; where the ring was outside it runs along the
+// rectangle's sides. The map cuts its land a little outside its area with it, so that a
+// continent seen close up costs a renderer a few points instead of thousands off the canvas.
+std::vector<CanvasPoint> CutRing(std::vector<CanvasPoint> ring, double left, double top, double right, double bottom);
+
 // Appends the drawn map's operations (clipped to `area`) to `ops`. False, with nothing
 // appended, when `outlines` holds no land.
 bool DrawRouteMap(const LandOutlines& outlines, const RouteMapContent& content, const MapArea& area,

@@ -78,6 +78,7 @@ void PosixTransport::Disconnect() {
     close(m_socket);
     m_socket = -1;
   }
+  m_bufferSent = false;  // a new connection starts without our buffer
 }
 
 bool PosixTransport::RegisterMessage() {
@@ -103,9 +104,13 @@ MappingCreate PosixTransport::CreateMapping(const std::string& name, std::size_t
   if (fd < 0) {
     return MappingCreate::Failed;
   }
+  if (m_memoryFd >= 0) {
+    close(m_memoryFd);
+  }
   m_memoryFd = fd;
   m_name = name;
   m_size = size;
+  m_bufferSent = false;  // the server holds the old buffer, if any
   return MappingCreate::Created;
 }
 
@@ -131,10 +136,10 @@ SendOutcome PosixTransport::Send(int timeoutMs) {
   const auto length = static_cast<std::uint32_t>(m_name.size());
   StoreU32(frame, length);
   std::memcpy(frame + 4, m_name.data(), m_name.size());
-  // The buffer travels with every message, so the server never keeps or opens one
-  // by name, and a reconnect needs nothing special.
+  // The buffer travels with the first message on a connection: the server never opens
+  // one by name, checks it once and keeps it mapped for the connection's later messages.
   errno = 0;
-  const int written = WriteAll(m_socket, frame, 4 + m_name.size(), timeoutMs, m_memoryFd);
+  const int written = WriteAll(m_socket, frame, 4 + m_name.size(), timeoutMs, m_bufferSent ? -1 : m_memoryFd);
   if (written <= 0) {
     outcome.lastError = written == 0 ? 0U : static_cast<std::uint32_t>(errno != 0 ? errno : EPIPE);
     Disconnect();
@@ -150,6 +155,9 @@ SendOutcome PosixTransport::Send(int timeoutMs) {
   }
   outcome.delivered = true;
   outcome.reply = LoadU32(reply);
+  // Only a processed buffer proves that the server holds it; after any other answer the
+  // next message brings it again, so a refusal never outlives the message it answered.
+  m_bufferSent = outcome.reply == 1;
   return outcome;
 }
 

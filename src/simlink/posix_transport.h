@@ -9,8 +9,9 @@ namespace quilvane {
 
 // The link on Linux: the server's socket in the runtime folder stands for its
 // window, an anonymous sealed buffer for the file mapping, and a short message
-// carrying the buffer's name and descriptor for the window message. Only a server
-// run by the same user is spoken to.
+// carrying the buffer's name for the window message; the first message on each
+// connection carries the buffer's descriptor too. Only a server run by the same
+// user is spoken to.
 class PosixTransport final : public IpcTransport {
  public:
   // Looks for servers in `runtimeFolder` (DefaultRuntimeFolder() in the program).
@@ -39,6 +40,7 @@ class PosixTransport final : public IpcTransport {
   int m_socket = -1;
   std::string m_name;  // the buffer's name, sent with every message
   int m_memoryFd = -1;
+  bool m_bufferSent = false;  // the server has our buffer on this connection
   std::size_t m_size = 0;
   std::uint8_t* m_view = nullptr;
 };

@@ -60,6 +60,36 @@ void RequestWriter::Terminate() {
   }
 }
 
+std::size_t CopyRequests(std::span<const std::uint8_t> from, std::span<std::uint8_t> to) {
+  const std::size_t size = from.size() < to.size() ? from.size() : to.size();
+  const auto copyRest = [&](std::size_t pos) {
+    std::memcpy(to.data() + pos, from.data() + pos, size - pos);
+    return size;
+  };
+  std::size_t pos = 0;
+  while (true) {
+    if (size - pos < 4) {
+      return copyRest(pos);
+    }
+    std::memcpy(to.data() + pos, from.data() + pos, 4);
+    const std::uint32_t id = LoadU32(to.data() + pos);
+    if (id != kRecordRead && id != kRecordWrite) {
+      return pos + 4;  // the end marker, or an id the walk stops at
+    }
+    const std::size_t header = id == kRecordRead ? kReadHeaderSize : kWriteHeaderSize;
+    if (size - pos < header) {
+      return copyRest(pos + 4);
+    }
+    std::memcpy(to.data() + pos + 4, from.data() + pos + 4, header - 4);
+    const std::uint32_t count = LoadU32(to.data() + pos + 8);
+    if (size - pos - header < count) {
+      return copyRest(pos + header);
+    }
+    std::memcpy(to.data() + pos + header, from.data() + pos + header, count);
+    pos += header + count;
+  }
+}
+
 WalkEnd WalkRequests(std::span<std::uint8_t> buffer, const std::function<bool(const RequestRecord&)>& visit) {
   std::size_t pos = 0;
   while (true) {

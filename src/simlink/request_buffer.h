@@ -81,6 +81,15 @@ enum class WalkEnd {
   RejectedRecord,  // the visitor refused a record
 };
 
+// Copies the records of a buffer that another process may be changing, each byte read once,
+// up to and with the end marker, into `to` (at least as large as `from`): every record's
+// header is taken from the copy, so the copy is always consistent with itself, and a
+// request of a few records costs a few hundred bytes instead of the whole buffer. Copies
+// up to and with an unknown id, or the whole buffer when a record runs past its end, so
+// that a walk over the copy ends exactly as it would over the whole buffer. Returns the
+// bytes copied; a walk over that many bytes of `to` meets everything a walk over `from` would.
+std::size_t CopyRequests(std::span<const std::uint8_t> from, std::span<std::uint8_t> to);
+
 // Walks the records of a buffer in order, handing each to `visit` (which returns
 // false to stop). Never touches memory outside `buffer`.
 WalkEnd WalkRequests(std::span<std::uint8_t> buffer, const std::function<bool(const RequestRecord&)>& visit);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "util/text.h"
@@ -78,6 +79,14 @@ void ManualClock::AdvanceSeconds(double seconds) {
 double SystemClock::ElapsedSeconds() const {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return std::chrono::duration<double>(now).count();
+}
+
+void PinLocalTimeZone() {
+#ifndef _WIN32
+  // The C library's own default when TZ is unset; the colon asks for a zone file by its path.
+  setenv("TZ", ":/etc/localtime", 0);
+  tzset();
+#endif
 }
 
 DayCount LocalToUtcWith(DayCount localTime, const TimeZoneState& zone) {

@@ -73,6 +73,14 @@ class ManualClock final : public Clock {
   double m_elapsed = 0;
 };
 
+// Keeps the C library from checking the system's time-zone file again at every conversion of
+// local time (two file look-ups per monitor cycle, from the window's painting): with TZ unset it
+// does so whenever anything asks for the zone. Naming that very file in TZ gives the same zone
+// and lets later checks end at comparing the name. A TZ the user set is left as it is; nothing
+// is done on Windows. Call it at the start of main(), before any thread runs. A change of the
+// system's zone while the program runs is then seen at its next start.
+void PinLocalTimeZone();
+
 // UTC for a local time under the given zone state: local + bias / 1440.
 DayCount LocalToUtcWith(DayCount localTime, const TimeZoneState& zone);
 

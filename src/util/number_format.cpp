@@ -1,38 +1,97 @@
 #include "util/number_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
 
 namespace quilvane {
 namespace {
 
-// The 15 significant decimal digits of |value| as d1 d2 ... d15 with the value
-// equal to 0.d1d2...d15 x 10^pointPos.
-struct DecimalDigits {
-  std::string digits;  // always 15 characters '0'..'9'
-  int pointPos = 0;
-};
+// Powers of ten up to 10^22 as exact 128-bit integers.
+constexpr std::array<unsigned __int128, 23> kPowersOfTen = [] {
+  std::array<unsigned __int128, 23> powers{};
+  unsigned __int128 power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
-DecimalDigits SignificantDigits(double value) {
+constexpr std::uint64_t kFifteenDigits = 100'000'000'000'000;    // 10^14, the smallest 15-digit number
+constexpr std::uint64_t kSixteenDigits = 1'000'000'000'000'000;  // 10^15
+
+// The digits of a 15-digit number, most significant first.
+void PutDigits(std::uint64_t number, char* digits) {
+  for (int i = 14; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  }
+}
+
+// The 15 significant digits of a positive value between 10^-8 and 10^15, worked out in integers:
+// the value is an integer times a power of two, so its product with a power of ten is exact in
+// 128 bits, and rounding it to a whole number (half to even, on the exact binary value) gives
+// the digits that "%.14e" prints. False for a value outside that range.
+bool ExactSignificantDigits(double value, DecimalDigits& result) {
+  int binaryExponent = 0;
+  const double fraction = std::frexp(value, &binaryExponent);
+  // value = mantissa * 2^-shift, the mantissa a 53-bit integer.
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - binaryExponent;
+  // floor(log10(value)), or one less; corrected below.
+  int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int scale = 14 - exponent;
+    if (scale < 0 || scale > 22 || shift <= 0 || shift >= 128) {
+      return false;
+    }
+    // value * 10^scale = whole + rest / 2^shift, exactly.
+    const unsigned __int128 product = mantissa * kPowersOfTen[static_cast<std::size_t>(scale)];
+    const unsigned __int128 whole = product >> shift;
+    if (whole < kFifteenDigits) {
+      --exponent;
+      continue;
+    }
+    if (whole >= kSixteenDigits) {
+      ++exponent;
+      continue;
+    }
+    const unsigned __int128 rest = product & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    auto number = static_cast<std::uint64_t>(whole);
+    if (rest > half || (rest == half && number % 2 == 1)) {
+      ++number;
+    }
+    result.pointPos = exponent + 1;
+    if (number == kSixteenDigits) {
+      // Rounded up to the next power of ten: 1 and fourteen zeros, one place further left.
+      number = kFifteenDigits;
+      ++result.pointPos;
+    }
+    PutDigits(number, result.digits.data());
+    return true;
+  }
+  return false;
+}
+
+// The 15 significant digits as "%.14e" prints them, for values outside the exact method's range.
+void PrintedSignificantDigits(double value, DecimalDigits& result) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-  DecimalDigits result;
-  std::string_view text(buffer);
+  std::snprintf(buffer, sizeof buffer, "%.14e", value);
+  const std::string_view text(buffer);
   const std::size_t ePos = text.find('e');
-  for (std::size_t i = 0; i < ePos; ++i) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < ePos && kept < result.digits.size(); ++i) {
     if (text[i] >= '0' && text[i] <= '9') {
-      result.digits += text[i];
+      result.digits[kept++] = text[i];
     }
   }
   result.pointPos = std::atoi(buffer + ePos + 1) + 1;
-  if (result.digits.find_first_not_of('0') == std::string::npos) {
-    result.pointPos = 0;
-  }
-  return result;
 }
 
-// One section of a pattern, split into its literal prefix, digit rules and suffix.
+// One section of a pattern// One section of a pattern, split into its literal prefix, digit rules and suffix.
 struct NumberSection {
   std::string prefix;
   std::string suffix;
@@ -75,12 +134,19 @@ NumberSection ParseSection(std::string_view text) {
   return s;
 }
 
-std::vector<std::string_view> SplitSections(std::string_view pattern) {
-  std::vector<std::string_view> sections;
+// A pattern's sections: for positive values (and any value), negative values and zero.
+struct Sections {
+  std::array<std::string_view, 3> text;
+  std::size_t count = 0;
+};
+
+Sections SplitSections(std::string_view pattern) {
+  Sections sections;
   std::size_t start = 0;
-  while (true) {
+  while (sections.count < sections.text.size()) {
     const std::size_t end = pattern.find(';', start);
-    sections.push_back(pattern.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    sections.text[sections.count++] =
+        pattern.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (end == std::string_view::npos) {
       break;
     }
@@ -94,7 +160,7 @@ std::vector<std::string_view> SplitSections(std::string_view pattern) {
 void RoundToDecimals(double value, int decimals, std::string& whole, std::string& fraction) {
   DecimalDigits d = SignificantDigits(value);
   // Work on a digit string with the point at `pointPos`; pad so both sides exist.
-  std::string digits = d.digits;
+  std::string digits(d.digits.begin(), d.digits.end());
   int pointPos = d.pointPos;
   if (pointPos < 0) {
     digits.insert(0, static_cast<std::size_t>(-pointPos), '0');
@@ -167,6 +233,19 @@ std::string FormatSection(double magnitude, const NumberSection& s, bool autoMin
 
 }  // namespace
 
+DecimalDigits SignificantDigits(double value) {
+  DecimalDigits result;
+  result.digits.fill('0');
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0 || !std::isfinite(magnitude)) {
+    return result;
+  }
+  if (!ExactSignificantDigits(magnitude, result)) {
+    PrintedSignificantDigits(magnitude, result);
+  }
+  return result;
+}
+
 std::string FormatNumber(double value, std::string_view pattern, const FormatLocale& locale) {
   if (std::isnan(value)) {
     return "NaN";
@@ -174,14 +253,14 @@ std::string FormatNumber(double value, std::string_view pattern, const FormatLoc
   if (std::isinf(value)) {
     return value < 0 ? "-Inf" : "Inf";
   }
-  const std::vector<std::string_view> sections = SplitSections(pattern);
-  if (value < 0 && sections.size() >= 2 && !sections[1].empty()) {
-    return FormatSection(-value, ParseSection(sections[1]), false, locale);
+  const Sections sections = SplitSections(pattern);
+  if (value < 0 && sections.count >= 2 && !sections.text[1].empty()) {
+    return FormatSection(-value, ParseSection(sections.text[1]), false, locale);
   }
-  if (value == 0 && sections.size() >= 3 && !sections[2].empty()) {
-    return FormatSection(0, ParseSection(sections[2]), false, locale);
+  if (value == 0 && sections.count >= 3 && !sections.text[2].empty()) {
+    return FormatSection(0, ParseSection(sections.text[2]), false, locale);
   }
-  return FormatSection(std::fabs(value), ParseSection(sections[0]), value < 0, locale);
+  return FormatSection(std::fabs(value), ParseSection(sections.text[0]), value < 0, locale);
 }
 
 std::string PlainNumberText(double value, const FormatLocale& locale) {
@@ -192,7 +271,7 @@ std::string PlainNumberText(double value, const FormatLocale& locale) {
     return value < 0 ? "-Inf" : "Inf";
   }
   DecimalDigits d = SignificantDigits(value);
-  std::string digits = d.digits;
+  std::string digits(d.digits.begin(), d.digits.end());
   while (!digits.empty() && digits.back() == '0') {
     digits.pop_back();
   }

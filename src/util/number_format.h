@@ -1,11 +1,24 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "util/format_locale.h"
 
 namespace quilvane {
+
+// A value's 15 significant decimal digits, d1 d2 ... d15, with |value| = 0.d1d2...d15 x 10^pointPos;
+// all zeros and pointPos 0 for zero.
+struct DecimalDigits {
+  std::array<char, 15> digits{};  // '0' to '9'
+  int pointPos = 0;
+};
+
+// The 15-significant-digit decimal form of |value| that every printed number is rounded from:
+// the digits "%.14e" prints (the exact binary value rounded half to even), worked out without
+// printing for the values a program prints.
+DecimalDigits SignificantDigits(double value);
 
 // Formats a number with a picture pattern such as "0", "0.0", "00.000", "000",
 // "#,###.0" or "+0.0;-0.0". "0" is a digit always shown, "#" one shown only when

@@ -157,7 +157,7 @@ TEST_F(AirportDatabaseTest, ImportReplacesTheTable) {
   EXPECT_EQ(m_db.TTools_Load_Airport_Text(file2).added, 1);
   ASSERT_EQ(m_db.Count(), 1);
   EXPECT_DOUBLE_EQ(m_db.Record(1).Lat, 40.64);
-  EXPECT_DOUBLE_EQ(m_db.Record(1).Lon, -73.778333333333333);
+  EXPECT_NEAR(m_db.Record(1).Lon, -73.778333333333333, airport_test::kKeptCoordinate);
   // The file is only written by the settings window's finishing step.
   EXPECT_FALSE(std::filesystem::exists(m_db.DatabaseFile()));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "airport_test_support.h"
 #include "geo/airport_database.h"
 #include "geo/airport_import.h"
+#include "geo/geodesy.h"
 
 namespace quilvane {
 namespace {
@@ -111,7 +113,7 @@ void ExpectGridMatchesScan(const AirportTable& table, int queryCount, unsigned s
     int gridIndex = -1;
     double gridDistance = -1;
     const bool scanFound = ScanNearestAirport(table, q.lat, q.lon, scanIndex, scanDistance);
-    const bool gridFound = grid.FindNearest(q.lat, q.lon, gridIndex, gridDistance);
+    const bool gridFound = grid.FindNearest(table, q.lat, q.lon, gridIndex, gridDistance);
     ASSERT_EQ(gridFound, scanFound) << "at " << q.lat << "/" << q.lon;
     ASSERT_EQ(gridIndex, scanIndex) << "at " << q.lat << "/" << q.lon;
     ASSERT_EQ(gridDistance, scanDistance) << "at " << q.lat << "/" << q.lon;
@@ -144,26 +146,97 @@ TEST(AirportGridTest, AnswersAsTheScanOnClusteredCopies) {
   }
 }
 
+// The nearest airport among positions kept as the doubles they were read as, by the scan's rule.
+bool NearestByDoubles(const std::vector<Position>& airports, const Position& q, int& index, double& distance) {
+  double best = 999999.0;
+  int found = 0;
+  for (std::size_t i = 0; i < airports.size(); ++i) {
+    const Position& a = airports[i];
+    if (std::fabs(q.lat - a.lat) < kAirportSearchWindow && std::fabs(q.lon - a.lon) < kAirportSearchWindow) {
+      const double d = GreatCircleDistance(q.lat, q.lon, a.lat, a.lon);
+      if (d < best) {
+        best = d;
+        found = static_cast<int>(i) + 1;
+      }
+    }
+  }
+  index = found;
+  distance = best;
+  return found > 0;
+}
+
+TEST(AirportGridTest, TheTablesFixedPointFindsTheAirportsThatDoublesFind) {
+  // The shipped list as read, its coordinates as doubles with all their decimals, and copies of
+  // it moved by free amounts: a world of airports as real lists have them.
+  std::vector<Position> read;
+  std::ifstream list(SourcePath("data/airports.txt"));
+  for (std::string line; std::getline(list, line);) {
+    AirportListEntry entry;
+    if (ParseAirportListLine(line, AirportListFormat::FsHost, entry) == AirportLineKind::Airport) {
+      read.push_back({entry.lat, entry.lon});
+    }
+  }
+  ASSERT_GT(read.size(), 5000u);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> offset(-0.25, 0.25);
+  const std::size_t shipped = read.size();
+  for (std::size_t i = 0; read.size() < 60000; i = (i + 1) % shipped) {
+    read.push_back({read[i].lat + offset(random), read[i].lon + offset(random)});
+  }
+  const TempFolder folder;
+  AirportDatabase db(folder.Path());
+  for (const Position& p : read) {
+    db.AddAirport("X", p.lat, p.lon);
+  }
+  // Where aircraft are on the ground (near an airport) and around it on a leg.
+  std::uniform_int_distribution<std::size_t> pick(0, shipped - 1);
+  std::uniform_real_distribution<double> gate(-0.02, 0.02);
+  std::uniform_real_distribution<double> around(-0.6, 0.6);
+  double now = 0;
+  int found = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const Position& at = read[pick(random)];
+    const Position q = n % 2 == 0 ? Position{at.lat + gate(random), at.lon + gate(random)}
+                                  : Position{at.lat + around(random), at.lon + around(random)};
+    int expected = 0;
+    double expectedDistance = 0;
+    int index = 0;
+    double distance = 0;
+    now += 10;
+    const bool byDoubles = NearestByDoubles(read, q, expected, expectedDistance);
+    ASSERT_EQ(db.FindNearestAirport(q.lat, q.lon, now, index, distance), byDoubles) << q.lat << "/" << q.lon;
+    if (byDoubles) {
+      ASSERT_EQ(index, expected) << q.lat << "/" << q.lon;
+      // Half a unit of 1e-7 degree moves an airport by under a centimetre.
+      ASSERT_NEAR(distance, expectedDistance, 1e-5) << q.lat << "/" << q.lon;
+      ++found;
+    }
+  }
+  EXPECT_GT(found, 3000);
+}
+
 TEST(AirportGridTest, EmptyAndRebuiltGridsForgetTheOldAirports) {
   AirportGrid grid;
   int index = -7;
   double distance = -7;
-  EXPECT_FALSE(grid.FindNearest(47.458, 8.548, index, distance));
-  grid.Build(ShippedTable());
-  ASSERT_TRUE(grid.FindNearest(47.458, 8.548, index, distance));
+  const AirportTable shipped = ShippedTable();
+  EXPECT_FALSE(grid.FindNearest(shipped, 47.458, 8.548, index, distance));
+  grid.Build(shipped);
+  ASSERT_TRUE(grid.FindNearest(shipped, 47.458, 8.548, index, distance));
   EXPECT_GT(grid.MemoryBytes(), 0u);
 
   AirportTable small;
   small.Add("ONLY", -33.9, 151.2);
   grid.Build(small);
   index = -7;
-  EXPECT_FALSE(grid.FindNearest(47.458, 8.548, index, distance));
+  EXPECT_FALSE(grid.FindNearest(small, 47.458, 8.548, index, distance));
   EXPECT_EQ(index, -7);  // untouched when nothing is near
-  ASSERT_TRUE(grid.FindNearest(-33.8, 151.1, index, distance));
+  ASSERT_TRUE(grid.FindNearest(small, -33.8, 151.1, index, distance));
   EXPECT_EQ(index, 1);
 
-  grid.Build(AirportTable{});
-  EXPECT_FALSE(grid.FindNearest(-33.8, 151.1, index, distance));
+  const AirportTable none;
+  grid.Build(none);
+  EXPECT_FALSE(grid.FindNearest(none, -33.8, 151.1, index, distance));
   EXPECT_EQ(grid.Count(), 0);
 }
 

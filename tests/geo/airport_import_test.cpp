@@ -164,7 +164,7 @@ TEST(ImportAirportList, Format2File) {
   EXPECT_EQ(result.skippedLines, 1);
   ASSERT_EQ(table.Count(), 2);
   EXPECT_EQ(table.At(2).Ident, "EGLL  ");
-  EXPECT_DOUBLE_EQ(table.At(2).Lon, -27.7 / 60);
+  EXPECT_NEAR(table.At(2).Lon, -27.7 / 60, airport_test::kKeptCoordinate);
 }
 
 TEST(ImportAirportList, DegreeSignsInTheWindowsCodePageReadAsInUtf8) {
@@ -191,8 +191,8 @@ TEST(ImportAirportList, DegreeSignsInTheWindowsCodePageReadAsInUtf8) {
   ImportAirportList(folder.Write("ansi.txt", ansi), AirportListFormat::TTools, fromAnsi, nullptr);
   ASSERT_EQ(fromUtf8.Count(), 2);
   ASSERT_EQ(fromAnsi.Count(), 2);
-  EXPECT_NEAR(fromUtf8.At(1).Lat, 40.64, 1e-9);
-  EXPECT_NEAR(fromUtf8.At(2).Lon, -(46 + 28.4 / 60), 1e-9);
+  EXPECT_NEAR(fromUtf8.At(1).Lat, 40.64, airport_test::kKeptCoordinate);
+  EXPECT_NEAR(fromUtf8.At(2).Lon, -(46 + 28.4 / 60), airport_test::kKeptCoordinate);
   for (int i = 1; i <= 2; ++i) {
     EXPECT_EQ(fromAnsi.At(i), fromUtf8.At(i));
   }

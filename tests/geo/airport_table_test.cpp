@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "util/code_page.h"
 
 namespace quilvane {
@@ -81,6 +85,58 @@ TEST(AirportTable, StopsAtTheLimit) {
   EXPECT_FALSE(table.Add("ONEMORE", 1, 1));
   EXPECT_EQ(table.Count(), kMaxAirports);
   EXPECT_EQ(table.At(kMaxAirports).Ident, "X     ");
+}
+
+TEST(AirportCoordinates, FixedPointKeepsSevenDecimalsAndNothingOffTheScale) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double degrees;
+    std::int32_t units;
+    double back;  // what the table gives back; NaN for a coordinate it cannot hold
+  };
+  const Case cases[] = {
+      {40.639751, 406397510, 40.639751},  // as a list writes it: back to the very same double
+      {-73.778925, -737789250, -73.778925},
+      {59.2826004028, 592826004, 59.2826004},  // more decimals than the unit: to the nearest 1e-7
+      {-73.778333333333333, -737783333, -73.7783333},
+      {0.00000006, 1, 0.0000001},
+      {-0.00000004, 0, 0},
+      {90, 900000000, 90},
+      {-180, -1800000000, -180},
+      {214.7483647, 2147483647, 214.7483647},  // the largest the units hold
+      {-214.7483647, -2147483647, -214.7483647},
+      {214.74836475, kNoAirportCoordinate, nan},
+      {1e300, kNoAirportCoordinate, nan},
+      {nan, kNoAirportCoordinate, nan},
+      {-inf, kNoAirportCoordinate, nan},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    EXPECT_EQ(AirportCoordinateUnits(c.degrees), c.units);
+    const double back = AirportCoordinateDegrees(c.units);
+    if (std::isnan(c.back)) {
+      EXPECT_TRUE(std::isnan(back));
+    } else {
+      EXPECT_EQ(back, c.back);
+      EXPECT_EQ(AirportCoordinateUnits(back), c.units) << "what is given back is kept as it is";
+    }
+  }
+  AirportTable table;
+  table.Add("EDGE", 214.75, -73.778925);
+  EXPECT_TRUE(std::isnan(table.Lat(1)));
+  EXPECT_EQ(table.Lon(1), -73.778925);
+}
+
+TEST(AirportTable, KeepsFourteenBytesAnAirport) {
+  AirportTable table;
+  for (int i = 0; i < 1000; ++i) {
+    table.Add("A" + std::to_string(i), i / 100.0, -i / 100.0);
+  }
+  table.ShrinkToFit();
+  EXPECT_EQ(table.MemoryBytes(), 1000u * 14);
+  EXPECT_EQ(table.At(1000), (AirportRecord{"A999  ", 9.99, -9.99}));
+  EXPECT_EQ(std::string(table.IdentBytes(1000).data(), 6), "A999  ");
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 
 namespace quilvane::airport_test {
 
+// How far a coordinate the table gives back may be from the one put in: half of the table's
+// fixed-point unit of 1e-7 degree, and a hair for the double nearest to it.
+inline constexpr double kKeptCoordinate = 0.5e-7 + 1e-12;
+
 // A fresh folder under the temporary folder, named after the running test, removed at the end.
 class TempFolder {
  public:

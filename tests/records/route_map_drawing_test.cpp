@@ -313,5 +313,79 @@ TEST(RouteMap, AirportsNearTheRouteAreNamedWithoutOverprinting) {
   }
 }
 
+// Even-odd: whether a point is inside a set of closed rings.
+bool InsideRings(const std::vector<std::vector<CanvasPoint>>& rings, const CanvasPoint& p) {
+  bool inside = false;
+  for (const auto& ring : rings) {
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+      const CanvasPoint& a = ring[i];
+      const CanvasPoint& b = ring[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y)) {
+        inside = !inside;
+      }
+    }
+  }
+  return inside;
+}
+
+TEST(CutRing, CoversWhatTheRingCoversInsideTheRectangle) {
+  // The rectangle 10..110 x 20..70, and rings that cross it in every way.
+  struct Case {
+    const char* what;
+    std::vector<CanvasPoint> ring;
+  };
+  const Case cases[] = {
+      {"a continent around it", {{-5000, -3000}, {9000, -2500}, {8000, 4000}, {-4000, 3500}}},
+      {"a U open upwards, both arms through the top",
+       {{30, 0}, {40, 0}, {40, 60}, {80, 60}, {80, 0}, {90, 0}, {90, 68}, {30, 68}}},
+      {"a diamond over the corners", {{60, -40}, {170, 45}, {60, 130}, {-50, 45}}},
+      {"a ring wholly inside", {{20, 30}, {50, 30}, {35, 60}}},
+      {"a ring wholly outside", {{200, 200}, {300, 200}, {250, 300}}},
+      {"a zigzag in and out of the left side",
+       {{-20, 25}, {15, 30}, {-20, 35}, {15, 40}, {-20, 45}, {15, 50}, {-20, 65}, {-30, 65}, {-30, 25}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<CanvasPoint> cut = CutRing(c.ring, 10, 20, 110, 70);
+    for (const CanvasPoint& p : cut) {
+      EXPECT_TRUE(p.x >= 10 && p.x <= 110 && p.y >= 20 && p.y <= 70) << p.x << "/" << p.y;
+    }
+    // Points all over the rectangle, at odd offsets so that none lies on an edge.
+    for (double x = 10.123; x < 110; x += 0.5) {
+      for (double y = 20.377; y < 70; y += 0.5) {
+        ASSERT_EQ(InsideRings({cut}, {x, y}), InsideRings({c.ring}, {x, y})) << x << "/" << y;
+      }
+    }
+  }
+}
+
+TEST(RouteMap, AContinentSeenCloseUpIsCutAtTheMapsEdge) {
+  const auto outlines = LoadLandOutlines(ShippedOutlines());
+  ASSERT_TRUE(outlines.has_value());
+  const MapArea area;
+  std::vector<DrawOp> ops;
+  // Zurich to Geneva: all of Europe and Asia in one ring, seen a few degrees wide.
+  ASSERT_TRUE(DrawRouteMap(*outlines, Ends({47.4582, 8.5481, 46.2381, 6.1090, "LSZH", "LSGG"}), area, ops));
+  std::size_t points = 0;
+  for (const DrawOp& op : ops) {
+    // The first polygons drawn are the land's (lakes come after it).
+    if (const auto* land = std::get_if<PolygonOp>(&op); land != nullptr && points == 0) {
+      ASSERT_FALSE(land->rings.empty());
+      for (const auto& ring : land->rings) {
+        points += ring.size();
+        for (const CanvasPoint& p : ring) {
+          EXPECT_TRUE(p.x >= area.x - 5 && p.x <= area.x + area.width + 5 && p.y >= area.y - 5 &&
+                      p.y <= area.y + area.height + 5)
+              << p.x << "/" << p.y;
+        }
+      }
+      // The middle of Switzerland is land.
+      const RouteMapView view(RouteEnds{47.4582, 8.5481, 46.2381, 6.1090, "", ""}, area);
+      EXPECT_TRUE(InsideRings(land->rings, view.ToCanvas(46.8, 7.5)));
+    }
+  }
+  EXPECT_LT(points, 100u);
+}
+
 }  // namespace
 }  // namespace quilvane

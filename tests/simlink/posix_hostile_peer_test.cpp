@@ -235,6 +235,50 @@ TEST_F(PosixHostilePeerTest, BuffersThatCouldChangeSizeOrAreNoBuffersAreRefused)
   }
 }
 
+TEST_F(PosixHostilePeerTest, ABufferIsCheckedWhenItComesAndServedUntilAnotherComes) {
+  RawClient client(SocketPath());
+  ASSERT_TRUE(client.Connected());
+  const int first = MakeRequestBuffer(true);
+  const int second = MakeRequestBuffer(true);
+  const int unsealed = MakeRequestBuffer(false);
+  ASSERT_TRUE(first >= 0 && second >= 0 && unsealed >= 0);
+  const std::uint8_t cleared[4] = {};
+  // Each step: the descriptors sent with one message, the answer expected, and which of
+  // our buffers must then hold the version word (the answer space is cleared before each).
+  struct Step {
+    const char* what;
+    std::vector<int> passed;
+    std::uint32_t reply;
+    int answeredIn;  // -1: none
+  };
+  const Step steps[] = {
+      {"the first buffer comes with the first message", {first}, 1, first},
+      {"later messages bring none: the buffer held is served", {}, 1, first},
+      {"and again", {}, 1, first},
+      {"an unsealed buffer replaces it and is refused", {unsealed}, 0, -1},
+      {"no buffer now: the first one is not served again", {}, 0, -1},
+      {"a good buffer once more", {second}, 1, second},
+      {"held for the messages after it", {}, 1, second},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (int fd : {first, second, unsealed}) {
+      ASSERT_EQ(pwrite(fd, cleared, sizeof cleared, kReadHeaderSize), 4);
+    }
+    ASSERT_TRUE(client.SendMessage(step.passed));
+    std::uint32_t reply = 99;
+    ASSERT_EQ(client.ReadReply(reply), 1);
+    EXPECT_EQ(reply, step.reply);
+    for (int fd : {first, second, unsealed}) {
+      EXPECT_EQ(AnsweredVersion(fd) != 0, fd == step.answeredIn) << "buffer " << fd;
+    }
+  }
+  for (int fd : {first, second, unsealed}) {
+    close(fd);
+  }
+  ExpectGoodClientServed();
+}
+
 TEST_F(PosixHostilePeerTest, AClientThatNeverReadsItsAnswersHoldsUpNobody) {
   RawClient hostile(SocketPath());
   ASSERT_TRUE(hostile.Connected());
@@ -292,6 +336,29 @@ TEST_F(PosixHostilePeerTest, HalfSentMessagesHoldUpNobodyAndMayBeFinishedLater) 
   ExpectGoodClientServed();
 }
 
+TEST_F(PosixHostilePeerTest, IdleConnectionsInEveryPlaceDoNotLockTheProgramOut) {
+  // Connections that never say a word, from any program of the user, as many as the
+  // simulator serves at once.
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 32; ++i) {
+    idle.push_back(std::make_unique<RawClient>(SocketPath()));
+    ASSERT_TRUE(idle.back()->Connected());
+  }
+  // A program starting now links up, and the one linked before keeps working.
+  PosixTransport transport(m_folder);
+  FsuipcClient late(transport);
+  std::int32_t result = -1;
+  ASSERT_TRUE(late.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
+  std::uint16_t onGround = 0;
+  ASSERT_TRUE(late.FsuipcRead(0x0366, 2, &onGround, result));
+  EXPECT_TRUE(late.FsuipcProcess(result)) << FsuipcClient::ErrorText(result);
+  EXPECT_EQ(onGround, 1);
+  ExpectGoodClientServed(false);
+  // The places came from the idle: the first of them has been hung up on.
+  std::uint32_t none = 0;
+  EXPECT_EQ(idle.front()->ReadReply(none), -1);
+}
+
 // How many connections a flood opens, and the descriptor limit the simulator runs under.
 struct Flood {
   const char* what;
@@ -315,7 +382,9 @@ TEST_F(PosixHostilePeerTest, AFloodOfClientsIsTurnedAwayWithoutSpinningOrStarvin
       crowd.push_back(std::make_unique<RawClient>(SocketPath()));
     }
     // Every newcomer learns where it stands: it is served, or the server hangs up on
-    // it (rather than leaving it waiting in the queue forever).
+    // it (rather than leaving it waiting in the queue forever): beyond the cap the
+    // newcomers take the places of the quietest, who are hung up on; beyond the
+    // descriptors the newcomers are turned away.
     int served = 0;
     int turnedAway = 0;
     for (auto& client : crowd) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace quilvane {
@@ -105,6 +108,74 @@ TEST(WalkRequests, AHeaderRunningPastTheEndIsNeverRead) {
     int visited = 0;
     EXPECT_EQ(WalkRequests(buffer, [&](const RequestRecord&) { return ++visited > 0; }), WalkEnd::PastBuffer) << c.name;
     EXPECT_EQ(visited, 1) << c.name << ": only the whole first record is handed on";
+  }
+}
+
+// What a walk over a buffer meets: each record's fields and data, and how it ends.
+std::string WalkTrace(std::span<std::uint8_t> buffer) {
+  std::string trace;
+  const WalkEnd end = WalkRequests(buffer, [&](const RequestRecord& r) {
+    trace += std::to_string(r.id) + "/" + std::to_string(r.offset) + "/" + std::to_string(r.count) + "/" +
+             std::to_string(r.token) + ":" + std::string(r.data.begin(), r.data.end()) + " ";
+    return true;
+  });
+  return trace + "end " + std::to_string(static_cast<int>(end));
+}
+
+TEST(CopyRequests, CopiesWhatAWalkMeetsAndNothingBeyond) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> fill;  // the shared buffer, 256 bytes of 0x55
+    std::size_t copied;
+  };
+  const std::uint8_t data[3] = {'a', 'b', 'c'};
+  const Case cases[] = {
+      {"a read and a write, then the end marker",
+       [&](std::vector<std::uint8_t>& b) {
+         RequestWriter writer(b);
+         writer.QueueRead(0x0560, 8, 1);
+         writer.QueueWrite(0x0200, 3, data);
+         writer.Terminate();
+       },
+       16 + 8 + 12 + 3 + 4},
+      {"an unknown id after a record",
+       [&](std::vector<std::uint8_t>& b) {
+         RequestWriter writer(b);
+         writer.QueueWrite(0x0200, 3, data);
+         StoreU32(&b[15], 7);
+       },
+       15 + 4},
+      {"a count running past the buffer",
+       [](std::vector<std::uint8_t>& b) {
+         StoreU32(&b[0], kRecordRead);
+         StoreU32(&b[8], 1000);
+       },
+       256},
+      {"a header running past the buffer",
+       [](std::vector<std::uint8_t>& b) {
+         StoreU32(&b[0], kRecordWrite);
+         StoreU32(&b[8], 236);  // a record of 248 bytes: 8 left for the next one's 16-byte header
+         StoreU32(&b[248], kRecordRead);
+       },
+       256},
+      {"records up to the last byte, no end marker",
+       [](std::vector<std::uint8_t>& b) {
+         StoreU32(&b[0], kRecordWrite);
+         StoreU32(&b[8], 256 - 12);
+       },
+       256},
+      {"only the end marker", [](std::vector<std::uint8_t>& b) { StoreU32(&b[0], kRecordEnd); }, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> shared(256, 0x55);
+    c.fill(shared);
+    std::vector<std::uint8_t> copy(256, 0xEE);
+    const std::size_t copied = CopyRequests(shared, copy);
+    EXPECT_EQ(copied, c.copied) << c.name;
+    EXPECT_EQ(WalkTrace({copy.data(), copied}), WalkTrace(shared)) << c.name;
+    EXPECT_TRUE(std::all_of(copy.begin() + static_cast<std::ptrdiff_t>(copied), copy.end(),
+                            [](std::uint8_t b) { return b == 0xEE; }))
+        << c.name << ": nothing past the records is touched";
   }
 }
 
