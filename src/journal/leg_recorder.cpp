@@ -100,8 +100,16 @@ void LegRecorder::Append(const RecordingRecord& record) {
   if (!m_out.is_open()) {
     return;
   }
-  m_out << EncodeRecord(record);
+  const std::string bytes = EncodeRecord(record);
+  if (m_bytesWritten + bytes.size() > m_sizeLimit) {
+    // Past this size no replay reads the file: it ends here, with every record in it sound.
+    m_out.close();
+    m_stopped = true;
+    return;
+  }
+  m_out << bytes;
   m_out.flush();
+  m_bytesWritten += bytes.size();
   if (record.kind == RecordKind::Cycle) {
     for (const RecordedRead& read : record.reads) {
       m_written[Key(read.offset, read.bytes.size())] = read.bytes;
@@ -122,12 +130,20 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
   std::error_code ec;
   std::filesystem::create_directories(m_file.parent_path(), ec);
   bool fresh = true;
+  m_bytesWritten = 0;
   if (resumed && std::filesystem::exists(m_file, ec)) {
     // Goes on after the last sound record; a record torn by the crash is cut off.
-    const auto content = DecodeRecording(ReadWholeFile(m_file));
-    if (content) {
-      std::filesystem::resize_file(m_file, content->goodLength, ec);
+    const RecordingFile recording = ReadRecordingFile(m_file, m_sizeLimit);
+    if (recording.status != FileReadStatus::Read) {
+      // Too large to go on with, or not a file at all: it is left as it is, and not recorded into.
+      m_file.clear();
+      m_stopped = true;
+      return;
+    }
+    if (recording.content) {
+      std::filesystem::resize_file(m_file, recording.content->goodLength, ec);
       fresh = static_cast<bool>(ec);
+      m_bytesWritten = fresh ? 0 : recording.content->goodLength;
     }
   }
   m_out.open(m_file, std::ios::binary | (fresh ? std::ios::trunc : std::ios::app));
@@ -141,8 +157,10 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
     header.zoneName = zone.zoneName;
     header.zoneDaylight = zone.isDaylight;
     header.locale = m_locale;
-    m_out << EncodeRecordingHeader(header);
+    const std::string bytes = EncodeRecordingHeader(header);
+    m_out << bytes;
     m_out.flush();
+    m_bytesWritten = bytes.size();
   }
 }
 
@@ -163,7 +181,7 @@ void LegRecorder::NoteResumed(std::string line) {
 }
 
 void LegRecorder::AfterFullCycle(const Monitor& monitor) {
-  if (!m_out.is_open() && LegUnderWay(monitor.LegState())) {
+  if (!m_out.is_open() && !m_stopped && LegUnderWay(monitor.LegState())) {
     Open(monitor, true);  // a leg taken up after a restart
     if (m_resumed) {
       Append(*m_resumed);
@@ -194,6 +212,7 @@ void LegRecorder::AfterFullCycle(const Monitor& monitor) {
 void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
   if (event == LegEvent::Begun) {
     Close();
+    m_stopped = false;
     Open(monitor, false);
     RecordingRecord last = m_cycle;  // the Waiting cycle the pilot saw before BEGIN
     for (const auto& [key, bytes] : m_current) {

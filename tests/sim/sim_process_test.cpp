@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "geo/geodesy.h"
+#include "journal/recording_file.h"
 #include "leg_run.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/posix_transport.h"
@@ -307,6 +309,32 @@ TEST_F(SimProcessTest, AScenarioMistakeStopsItWithTheLineNumber) {
   ASSERT_TRUE(sim.Start({scenario.string()}, false));
   EXPECT_EQ(sim.WaitForExit(), 2);
   EXPECT_NE(sim.Errors().find("bad.scn:3: unknown command 'loop'"), std::string::npos) << sim.Errors();
+}
+
+TEST_F(SimProcessTest, AReplayOfSomethingThatIsNoRecordingFileStopsItWithTheReason) {
+  std::ofstream(m_root / "big.qvrec", std::ios::binary) << "QVREC";
+  fs::resize_file(m_root / "big.qvrec", kMaxRecordingBytes + 1);
+  ASSERT_EQ(mkfifo((m_root / "pipe.qvrec").c_str(), 0600), 0);
+  const struct {
+    fs::path file;
+    std::string says;
+  } cases[] = {
+      // An uncaught exception ended the program; the device and the large file filled
+      // the memory, and the pipe held it up for good.
+      {m_root, ": it is a folder"},
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {m_root / "pipe.qvrec", "pipe.qvrec: not a regular file"},
+      {m_root / "big.qvrec", "big.qvrec: larger than 64 MiB"},
+      {m_root / "none.qvrec", "none.qvrec: no such file"},
+  };
+  for (const auto& c : cases) {
+    SimProcess sim(m_root / "run", m_root / "errors.txt");
+    ASSERT_TRUE(sim.Start({"--replay", c.file.string()}, false));
+    EXPECT_EQ(sim.WaitForExit(), 1) << c.file;
+    EXPECT_NE(sim.Errors().find("quilvane-sim: cannot read the recording " + c.file.string() + ":"), std::string::npos)
+        << sim.Errors();
+    EXPECT_NE(sim.Errors().find(c.says), std::string::npos) << sim.Errors();
+  }
 }
 
 }  // namespace

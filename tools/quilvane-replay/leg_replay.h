@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "journal/recording_format.h"
 #include "monitor/leg_record.h"
 
 namespace quilvane {
@@ -22,6 +24,9 @@ struct ReplayOutcome {
 // the recorded times, and writes the flight log it produces under `outFolder`
 // (OUTPUT/<day>/, TEMP/ for the error log), as the live program did.
 ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder);
+
+// The same for a recording already read (nullopt: the bytes were not a recording).
+ReplayOutcome ReplayRecording(const std::optional<RecordingContent>& content, const std::filesystem::path& outFolder);
 
 // The usage text of quilvane-replay.
 std::string ReplayUsageText();
