@@ -33,6 +33,8 @@ class SimLinkFixture : public ::testing::Test {
         m_reader(m_client, m_clock) {
     m_space.SetU32(0x3304, 0x34550007);
     m_space.SetU32(0x3308, 0xFADE0007);
+    // A running simulator's clock: an all-zero one (year 0, day 0) is no simulator's.
+    SetSimClock(2004, 70, 10, 0, 0, 0);
   }
 
   void SetUp() override {
