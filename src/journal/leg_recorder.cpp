@@ -134,8 +134,9 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
   if (resumed && std::filesystem::exists(m_file, ec)) {
     // Goes on after the last sound record; a record torn by the crash is cut off.
     const RecordingFile recording = ReadRecordingFile(m_file, m_sizeLimit);
-    if (recording.status != FileReadStatus::Read) {
-      // Too large to go on with, or not a file at all: it is left as it is, and not recorded into.
+    if (recording.status != FileReadStatus::Read && recording.status != FileReadStatus::Missing) {
+      // Too large to go on with, not a file at all, or unreadable: it is left as it is, and
+      // not recorded into.
       m_file.clear();
       m_stopped = true;
       return;

@@ -2,10 +2,6 @@
 
 // What no simulator can report: the limits past which a sample is taken for a lie.
 
-#include <cstdint>
-
-#include "util/date_time.h"
-
 namespace quilvane {
 
 // The values of a sample that are held to a range.

@@ -155,7 +155,7 @@ FileRead ReadUpTo(const std::filesystem::path& file, std::uintmax_t maxBytes, bo
     read.status = FileReadStatus::TooLarge;
     return read;
   }
-  const std::uintmax_t wanted = cut ? maxBytes : maxBytes + 1;
+  const std::uintmax_t wanted = cut || maxBytes == UINTMAX_MAX ? maxBytes : maxBytes + 1;
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(opened.size, maxBytes)));
   char chunk[kReadChunk];

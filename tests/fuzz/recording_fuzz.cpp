@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "journal/crc32.h"
 #include "journal/recording_file.h"
 #include "journal/recording_format.h"
 #include "sim/offset_space.h"
@@ -38,22 +39,41 @@ quilvane::RecordingFile ReadAsFile(std::string_view bytes) {
   return file;
 }
 
-}  // namespace
+// The bytes with every frame's CRC made right (magic, then frames of kind, 16-bit length,
+// payload and CRC-32 of the three), so that mutations get past the CRCs to the payloads.
+std::string WithFramesChecked(std::string_view bytes) {
+  std::string fixed(bytes);
+  std::size_t at = 5;  // after "QVREC"
+  while (at + 7 <= fixed.size()) {
+    const std::size_t length = static_cast<std::uint8_t>(fixed[at + 1]) |
+                               (static_cast<std::size_t>(static_cast<std::uint8_t>(fixed[at + 2])) << 8);
+    const std::size_t covered = 3 + length;
+    if (at + covered + 4 > fixed.size()) {
+      break;
+    }
+    const std::uint32_t crc = quilvane::Crc32(std::string_view(fixed).substr(at, covered));
+    for (int i = 0; i < 4; ++i) {
+      fixed[at + covered + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    }
+    at += covered + 4;
+  }
+  return fixed;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// Decodes the bytes as a replay reads them and serves what they hold.
+void Replay(std::string_view bytes) {
   using namespace quilvane;
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t size = bytes.size();
   const std::optional<RecordingContent> decoded = DecodeRecording(bytes);
   const RecordingFile file = ReadAsFile(bytes);
   // The file reader gives what the bytes give: the same records, up to the same point.
-  if (file.status == FileReadStatus::Read &&
-      (file.content.has_value() != decoded.has_value() ||
-       (decoded && (file.content->records.size() != decoded->records.size() ||
-                    file.content->goodLength != decoded->goodLength)))) {
+  if (file.status == FileReadStatus::Read && (file.content.has_value() != decoded.has_value() ||
+                                              (decoded && (file.content->records.size() != decoded->records.size() ||
+                                                           file.content->goodLength != decoded->goodLength)))) {
     std::abort();
   }
   if (!decoded) {
-    return 0;
+    return;
   }
   if (decoded->goodLength > size) {
     std::abort();
@@ -75,5 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Replay(bytes);
+  Replay(WithFramesChecked(bytes));
   return 0;
 }
