@@ -30,7 +30,7 @@ TEST_F(SampleLimitsTest, AValueNoSimulatorCanShowRefusesTheSampleAsAFailedClockR
       {"weight not a number", [&](auto& s) { s.SetDouble(0x30C0, nan); }},
       {"weight infinite", [](auto& s) { s.SetDouble(0x30C0, std::numeric_limits<double>::infinity()); }},
       {"weight below nothing", [](auto& s) { s.SetDouble(0x30C0, -1); }},
-      {"weight of three jumbo jets", [](auto& s) { s.SetDouble(0x30C0, 2000001); }},
+      {"weight past any aircraft's by far", [](auto& s) { s.SetDouble(0x30C0, 2000001); }},
       {"IAS 16,777,216 kt", [](auto& s) { s.SetS32(0x02BC, std::numeric_limits<std::int32_t>::min()); }},
       {"IAS 5,001 kt", [](auto& s) { s.SetS32(0x02BC, 5001 * 128); }},
       {"ground speed 6,000 kt", [](auto& s) { s.SetS32(0x02B4, static_cast<std::int32_t>(6000 * 33714.631081984)); }},
