@@ -1,5 +1,6 @@
 #include "simlink/fsuipc_client.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,11 @@ constexpr int kHandshakePauseMs = 100;
 constexpr int kSendTimeoutMs = 2000;
 constexpr int kSendRetries = 10;
 constexpr int kSendRetryPauseMs = 100;
+// A read's token: the batch's serial in its upper half, the read's number in the batch
+// (from 1) in its lower half, so an answer can be told from one meant for another batch.
+constexpr std::uint32_t kTokenBatchShift = 16;
+constexpr std::uint32_t kTokenIndexMask = 0xFFFF;
+constexpr std::uint32_t kLastBatch = 0xFFFF;
 
 }  // namespace
 
@@ -190,7 +196,7 @@ bool FsuipcClient::FsuipcRead(std::uint32_t offset, std::uint32_t count, void* d
     return false;
   }
   const bool copied = destination != nullptr && count != 0;
-  const auto token = copied ? static_cast<std::uint32_t>(m_pending.size() + 1) : 0U;
+  const auto token = copied ? (m_batch << kTokenBatchShift) | static_cast<std::uint32_t>(m_pending.size() + 1) : 0U;
   if (!m_writer.QueueRead(offset, count, token)) {
     result = kFsuipcBufferFull;
     return false;
@@ -250,26 +256,42 @@ bool FsuipcClient::FsuipcProcess(std::int32_t& result) {
   }
   m_writer.Reset();
   m_pending.clear();
+  m_batch = m_batch % kLastBatch + 1;
   return ok;
 }
 
 bool FsuipcClient::DeliverAnswers() {
-  const auto deliver = [this](const RequestRecord& record) {
+  // Checked on a copy of its own: the server may still write to the shared buffer.
+  m_answer.assign(m_view, m_view + kRequestBufferSize);
+  // Every read in the answer must be one this batch asked for, each once, and all of them:
+  // an answer meant for another request (a late or doubled one) is refused whole, as
+  // its tokens name another batch or its reads are not ours.
+  std::vector<bool> answered(m_pending.size(), false);
+  const auto ours = [this, &answered](const RequestRecord& record) {
     if (record.id != kRecordRead || record.token == 0) {
       return true;
     }
-    // The token names one of our pending reads; anything else is not ours to write.
-    if (record.token > m_pending.size()) {
+    const std::uint32_t index = record.token & kTokenIndexMask;
+    if ((record.token >> kTokenBatchShift) != m_batch || index == 0 || index > m_pending.size() ||
+        answered[index - 1] || record.count != m_pending[index - 1].count) {
       return false;
     }
-    const PendingRead& pending = m_pending[record.token - 1];
-    if (record.count != pending.count) {
-      return false;
-    }
-    std::memcpy(pending.destination, record.data.data(), record.count);
+    answered[index - 1] = true;
     return true;
   };
-  return WalkRequests({m_view, kRequestBufferSize}, deliver) == WalkEnd::EndMarker;
+  if (WalkRequests(m_answer, ours) != WalkEnd::EndMarker ||
+      std::find(answered.begin(), answered.end(), false) != answered.end()) {
+    return false;
+  }
+  const auto deliver = [this](const RequestRecord& record) {
+    if (record.id == kRecordRead && record.token != 0) {
+      const PendingRead& pending = m_pending[(record.token & kTokenIndexMask) - 1];
+      std::memcpy(pending.destination, record.data.data(), record.count);
+    }
+    return true;
+  };
+  WalkRequests(m_answer, deliver);
+  return true;
 }
 
 void FsuipcClient::FsuipcClose() {

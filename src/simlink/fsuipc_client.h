@@ -109,7 +109,9 @@ class FsuipcClient {
   bool m_hasAtom = false;
   std::uint8_t* m_view = nullptr;
   RequestWriter m_writer;
-  std::vector<PendingRead> m_pending;  // token n is m_pending[n - 1]
+  std::vector<PendingRead> m_pending;  // the read numbered n in the batch is m_pending[n - 1]
+  std::uint32_t m_batch = 1;           // the serial of the batch being queued, 1 to 65535
+  std::vector<std::uint8_t> m_answer;  // the server's answer, copied before it is read
   std::string m_simVersionName;
   std::string m_fsuipcVersionText;
   double m_fsuipcVersionNumber = 0;

@@ -266,6 +266,59 @@ TEST_F(FsuipcClientTest, GarbledRepliesNeverWriteOutsideTheDestinations) {
   EXPECT_EQ(value, 0xAABBCCDDu);
 }
 
+TEST_F(FsuipcClientTest, AnAnswerMeantForAnotherRequestIsRefused) {
+  std::int32_t result = -1;
+  ASSERT_TRUE(Open(result));
+  m_space.SetU16(0x0840, 1);
+  m_space.SetU16(0x0366, 1);
+  // The answers to two earlier requests, as a server that answers twice hands them out again.
+  std::vector<std::uint8_t> crashAnswer;
+  std::vector<std::uint8_t> bothAnswer;
+  std::uint16_t crashed = 0;
+  std::uint16_t onGround = 0;
+  m_transport.faults().tamper = [&](std::span<std::uint8_t> b) { crashAnswer.assign(b.begin(), b.end()); };
+  ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+  ASSERT_TRUE(m_client.FsuipcProcess(result));
+  m_transport.faults().tamper = [&](std::span<std::uint8_t> b) { bothAnswer.assign(b.begin(), b.end()); };
+  ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(m_client.FsuipcProcess(result));
+  ASSERT_EQ(crashed, 1);
+
+  struct Case {
+    const char* name;
+    const std::vector<std::uint8_t>& answer;
+    int reads;  // the request it is taken for: the crash flag, and the ground flag when 2
+  };
+  // The same request again: its reads and sizes match the answer's, only the batch differs.
+  const Case cases[] = {
+      {"the same request's earlier answer", crashAnswer, 1},
+      {"an answer with the first read only", crashAnswer, 2},
+      {"an earlier answer to two reads", bothAnswer, 2},
+  };
+  m_space.SetU16(0x0840, 0);
+  m_space.SetU16(0x0366, 0);
+  for (const Case& c : cases) {
+    m_transport.faults().tamper = [&](std::span<std::uint8_t> b) {
+      std::copy(c.answer.begin(), c.answer.end(), b.begin());
+    };
+    crashed = 7;
+    onGround = 7;
+    ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+    if (c.reads == 2) {
+      ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+    }
+    EXPECT_FALSE(m_client.FsuipcProcess(result)) << c.name;
+    EXPECT_EQ(result, kFsuipcBadData) << c.name;
+    EXPECT_EQ(crashed, 7) << c.name << ": nothing delivered";
+    EXPECT_EQ(onGround, 7) << c.name << ": nothing delivered";
+  }
+  m_transport.faults().tamper = nullptr;
+  ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+  EXPECT_TRUE(m_client.FsuipcProcess(result)) << "the link goes on with the real answers";
+  EXPECT_EQ(crashed, 0);
+}
+
 TEST(FsuipcVersionText, FromTheVersionWord) {
   EXPECT_EQ(FsuipcClient::VersionTextOf(0x34550000), "3.455");
   EXPECT_EQ(FsuipcClient::VersionNumberOf(0x34550000), 3.455);

@@ -12,53 +12,7 @@
 namespace quilvane {
 namespace {
 
-
 class SimReaderTest : public testing::SimLinkFixture {};
-
-// A sample with every field set to something no read would produce.
-SimSample Distinctive() {
-  SimSample s;
-  s.SimLocalTime = 1.5;
-  s.SimUtcTime = 2.5;
-  s.PcLocalTime = 3.5;
-  s.PcUtcTime = 4.5;
-  s.SimZoneOffset = 77;
-  s.PrevPcUtcTime = 5.5;
-  s.PcTimer = 6.5;
-  s.PrevPcTimer = 7.5;
-  s.Latitude = 8.5;
-  s.Longitude = 9.5;
-  s.Altitude = 10.5;
-  s.PrevLatitude = 11.5;
-  s.PrevLongitude = 12.5;
-  s.PrevAltitude = 13.5;
-  s.NearAirportFound = true;
-  s.NearAirportIdent = "ZZZZ";
-  s.NearAirportDistance = 14.5;
-  s.GroundSpeed = 15.5;
-  s.Ias = 16.5;
-  s.VerticalSpeed = 17.5;
-  s.WindComponent = 18.5;
-  s.PrevTotalWeight = 19.5;
-  s.TotalWeight = 20.5;
-  s.ReadOk = true;
-  s.OnGround = true;
-  s.Slew = true;
-  s.RealismOk = true;
-  s.WeatherOk = true;
-  s.Crashed = true;
-  s.Overspeed = true;
-  s.AircraftTitle = "Old title";
-  s.AircraftCounter = 42;
-  s.EngineType = 3;
-  s.SimRate = 4.0;
-  s.SimConfigOk = true;
-  s.Refueled = true;
-  s.Jumped = true;
-  s.OnGroundReady = true;
-  s.EnRouteOk = true;
-  return s;
-}
 
 TEST_F(SimReaderTest, ConvertsRawValuesWithTheProgramsConstants) {
   struct Case {
@@ -106,6 +60,7 @@ TEST_F(SimReaderTest, ConvertsRawValuesWithTheProgramsConstants) {
     m_space = sim::OffsetSpace();
     m_space.SetU32(0x3304, 0x34550007);
     m_space.SetU32(0x3308, 0xFADE0007);
+    SetSimClock(2004, 70, 10, 0, 0, 0);
     c.set(m_space);
     SimSample sample;
     ASSERT_TRUE(m_reader.ReadSimSample(sample)) << c.name;
@@ -132,6 +87,7 @@ TEST_F(SimReaderTest, ClockIsDayOfYearInItsYearAndUtcFollowsTheZoneOffset) {
   };
   for (const Case& c : cases) {
     SetSimClock(c.year, c.dayOfYear, c.hour, c.minute, c.second, c.zone);
+    m_reader.ClockWasSet();  // from 2004 back to 2003
     SimSample sample;
     ASSERT_TRUE(m_reader.ReadSimSample(sample));
     EXPECT_EQ(sample.SimLocalTime, c.local) << c.year << "/" << c.dayOfYear;
@@ -238,9 +194,9 @@ TEST_F(SimReaderTest, AFailedClockBatchChangesNoFieldAndRunsNoCheck) {
   m_space.SetU16(0x0366, 1);
   m_refused.insert(0x0246);  // the zone offset travels in the clock batch
 
-  SimSample sample = Distinctive();
+  SimSample sample = testing::DistinctiveSample();
   EXPECT_FALSE(m_reader.ReadSimSample(sample));
-  EXPECT_EQ(sample, Distinctive());
+  EXPECT_EQ(sample, testing::DistinctiveSample());
   EXPECT_EQ(hookCalls, 0);
   EXPECT_EQ(m_batches, 1) << "nothing after the clock is read";
 }
@@ -265,7 +221,7 @@ TEST_F(SimReaderTest, AFailedLaterBatchKeepsItsFieldsAndTheSampleStillCounts) {
   };
   for (const Case& c : cases) {
     m_refused = {c.refused};
-    const SimSample before = Distinctive();
+    const SimSample before = testing::DistinctiveSample();
     SimSample sample = before;
     ASSERT_TRUE(m_reader.ReadSimSample(sample)) << c.name;
     // The previous position is always the position before this sample.
@@ -347,7 +303,7 @@ TEST_F(SimReaderTest, RunsTheChecksInOrderOnTheSampleAsItStandsAtEachStep) {
     distance = 1.25;
     return true;
   };
-  SimSample sample = Distinctive();
+  SimSample sample = testing::DistinctiveSample();
   sample.Latitude = 3;
   sample.TotalWeight = 1000;
   m_space.SetS64(0x0560, 477302101697422LL * 4);
@@ -369,7 +325,7 @@ TEST_F(SimReaderTest, RunsTheChecksInOrderOnTheSampleAsItStandsAtEachStep) {
 
 TEST_F(SimReaderTest, MissingHooksLeaveTheSampleAsFailedChecksWould) {
   m_space.SetU16(0x0366, 1);
-  SimSample sample = Distinctive();
+  SimSample sample = testing::DistinctiveSample();
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
   EXPECT_FALSE(sample.Jumped);
   EXPECT_TRUE(sample.Refueled) << "only the refuel check sets or clears it";
@@ -439,10 +395,10 @@ TEST_F(SimReaderTest, TitleAndEngineTypeAreReadForAnEmptyTitleOrANewCounter) {
 TEST_F(SimReaderTest, RefreshCrashFlagTouchesOnlyCrashed) {
   m_space.SetU16(0x0840, 1);
   m_space.SetS64(0x0560, 477302101697422LL);
-  SimSample sample = Distinctive();
+  SimSample sample = testing::DistinctiveSample();
   sample.Crashed = false;
   m_reader.RefreshCrashFlag(sample);
-  SimSample expected = Distinctive();
+  SimSample expected = testing::DistinctiveSample();
   expected.Crashed = true;
   EXPECT_EQ(sample, expected);
 

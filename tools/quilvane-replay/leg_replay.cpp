@@ -9,6 +9,7 @@
 
 #include "geo/airport_database.h"
 #include "journal/leg_recorder.h"
+#include "journal/recording_file.h"
 #include "journal/recording_format.h"
 #include "monitor/error_counter.h"
 #include "monitor/monitor.h"
@@ -71,7 +72,7 @@ class Replay final : public SampleTap, public LegReporter {
  public:
   Replay(const RecordingContent& content, const std::filesystem::path& outFolder, AverageSpeedRule rule)
       : m_content(content),
-        m_processor(m_space),
+        m_processor(m_space, {}, sim::ClientWrites::Ignored),
         m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
         m_client(m_transport),
         m_reader(m_client, m_clock),
@@ -311,7 +312,11 @@ class Replay final : public SampleTap, public LegReporter {
 
 ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder,
                               AverageSpeedRule rule) {
-  const std::optional<RecordingContent> content = DecodeRecording(recording);
+  return ReplayRecording(DecodeRecording(recording), outFolder, rule);
+}
+
+ReplayOutcome ReplayRecording(const std::optional<RecordingContent>& content, const std::filesystem::path& outFolder,
+                              AverageSpeedRule rule) {
   if (!content) {
     ReplayOutcome outcome;
     outcome.problem = "not a Quilvane recording (or one of another version)";
@@ -329,7 +334,8 @@ std::string ReplayUsageText() {
          "      Runs the monitor on a leg recording (.qvrec) and writes the flight log it\n"
          "      produces under DIR/OUTPUT/<day>/ (the error log under DIR/TEMP/).\n"
          "      Exit code: 0 a flight log was written, 1 the leg in the recording has no\n"
-         "      end, 2 a mistake on the command line or a file that is not a recording.\n"
+         "      end or the file cannot be read (only a regular file of at most 64 MiB is),\n"
+         "      2 a mistake on the command line or a file that is not a recording.\n"
          "  quilvane-replay --check LOG RECORDING\n"
          "      Replays the recording through the same checks and compares every value of\n"
          "      the flight log LOG and its Validation-ID with what the replay gives: either\n"
@@ -370,8 +376,12 @@ int RunReplayCommand(const std::vector<std::string>& arguments, std::ostream& ou
     err << ReplayUsageText();
     return 2;
   }
-  const std::string bytes = ReadWholeFile(PathFromUtf8(file));
-  const ReplayOutcome outcome = ReplayRecording(bytes, PathFromUtf8(folder));
+  const RecordingFile recording = ReadRecordingFile(PathFromUtf8(file));
+  if (recording.status != FileReadStatus::Read) {
+    err << "quilvane-replay: cannot read " << file << ": " << recording.problem << "\n";
+    return 1;
+  }
+  const ReplayOutcome outcome = ReplayRecording(recording.content, PathFromUtf8(folder));
   if (!outcome.ok) {
     err << "quilvane-replay: " << file << ": " << outcome.problem << "\n";
     return 2;
