@@ -20,16 +20,18 @@ struct ReadOnlyRange {
   std::uint32_t offset;
   std::uint32_t count;
 };
-constexpr std::array<ReadOnlyRange, 18> kReadOnly = {{
+constexpr std::array<ReadOnlyRange, 20> kReadOnly = {{
     {0x0246, 2},    // the zone offset of the simulator's clock
     {0x02B4, 4},    // ground speed
     {0x02BC, 4},    // indicated airspeed
     {0x02C8, 4},    // vertical speed
+    {0x030C, 4},    // vertical speed at the last touchdown
     {0x0366, 2},    // on the ground
     {0x036D, 1},    // overspeed warning
     {0x0609, 1},    // engine type
     {0x0840, 2},    // crashed
     {0x0AEC, 2},    // number of engines
+    {0x11BA, 2},    // G load
     {0x0E90, 2},    // wind speed
     {0x0E92, 2},    // wind direction
     {0x30C0, 8},    // total weight

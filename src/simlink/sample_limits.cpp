@@ -28,7 +28,8 @@ struct SampleLimit {
 // - Weight: the heaviest aircraft ever flown weighed about 1.4 million lb.
 // - Simulation rate: the simulator runs at most 128 times as fast; no rate is negative.
 // - Wind: the strongest jet streams blow at about 250 kt; four times that is allowed.
-constexpr std::array<SampleLimit, 15> kLimits = {{
+// - Load factor: airframes break long before 20 G either way.
+constexpr std::array<SampleLimit, 16> kLimits = {{
     {SampleQuantity::ClockYear, 1601, 9999},
     {SampleQuantity::ClockDayOfYear, 1, 366},
     {SampleQuantity::ClockHour, 0, 23},
@@ -44,6 +45,7 @@ constexpr std::array<SampleLimit, 15> kLimits = {{
     {SampleQuantity::TotalWeightPounds, 0, 2000000},
     {SampleQuantity::SimRate, 0, 128},
     {SampleQuantity::WindSpeedKnots, 0, 1000},
+    {SampleQuantity::GForce, -20, 20},
 }};
 
 }  // namespace

@@ -21,6 +21,7 @@ enum class SampleQuantity {
   TotalWeightPounds,
   SimRate,
   WindSpeedKnots,
+  GForce,
 };
 
 // True when `value` is finite and within what any aircraft flown in FS2002/2004 can

@@ -17,6 +17,8 @@ constexpr std::uint32_t kOffsetLatitude = 0x0560;
 constexpr std::uint32_t kOffsetLongitude = 0x0568;
 constexpr std::uint32_t kOffsetAltitude = 0x0570;
 constexpr std::uint32_t kOffsetVerticalSpeed = 0x02C8;
+constexpr std::uint32_t kOffsetTouchdownVerticalSpeed = 0x030C;
+constexpr std::uint32_t kOffsetGForce = 0x11BA;
 constexpr std::uint32_t kOffsetIas = 0x02BC;
 constexpr std::uint32_t kOffsetGroundSpeed = 0x02B4;
 constexpr std::uint32_t kOffsetOnGround = 0x0366;
@@ -224,6 +226,23 @@ bool SimReader::ReadSimFlags(bool& onGround, bool& slew, bool& crashed, bool& ov
   simRate = static_cast<double>(S16(rawRate)) / kSimRateUnits;
   totalWeight = Float64(rawWeight);
   aircraftCounter = S16(rawCounter);
+  return true;
+}
+
+bool SimReader::ReadTouchdown(double& touchdownFeetPerMinute, double& gForce) {
+  std::array<std::uint8_t, 4> rawTouchdown{};
+  std::array<std::uint8_t, 2> rawG{};
+  if (!ReadBatch({{kOffsetTouchdownVerticalSpeed, rawTouchdown}, {kOffsetGForce, rawG}})) {
+    return false;
+  }
+  const double feetPerMinute = static_cast<double>(S32(rawTouchdown)) * kVerticalSpeedFeetPerMinutePerUnit;
+  const double g = static_cast<double>(S16(rawG)) / kGForceUnits;
+  if (!WithinSampleLimits(SampleQuantity::VerticalSpeedFeetPerMinute, feetPerMinute) ||
+      !WithinSampleLimits(SampleQuantity::GForce, g)) {
+    return false;
+  }
+  touchdownFeetPerMinute = feetPerMinute;
+  gForce = g;
   return true;
 }
 

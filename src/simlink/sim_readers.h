@@ -80,6 +80,11 @@ class SimReader {
                        double& groundSpeed);
 
   // The state flags, rate, aircraft counter and gross weight (pounds); set only on success.
+  // The vertical speed (ft/min) the simulator noted at the last touchdown and the load
+  // factor now, in one batch; false when it could not be read or is no value a
+  // simulator gives.
+  bool ReadTouchdown(double& touchdownFeetPerMinute, double& gForce);
+
   bool ReadSimFlags(bool& onGround, bool& slew, bool& crashed, bool& overspeed, double& simRate,
                     std::int16_t& aircraftCounter, double& totalWeight);
 
