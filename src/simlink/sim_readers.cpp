@@ -130,19 +130,21 @@ bool SimReader::ReadSimClock(DayCount& localTime, std::int16_t& zoneOffset) {
 }
 
 bool SimReader::ReadSimPosition(double& latitude, double& longitude, double& altitude, double& verticalSpeed,
-                                double& ias, double& groundSpeed) {
+                                double& ias, double& groundSpeed, double& heading) {
   std::array<std::uint8_t, 8> rawLatitude{};
   std::array<std::uint8_t, 8> rawLongitude{};
   std::array<std::uint8_t, 8> rawAltitude{};
   std::array<std::uint8_t, 4> rawVerticalSpeed{};
   std::array<std::uint8_t, 4> rawIas{};
   std::array<std::uint8_t, 4> rawGroundSpeed{};
+  std::array<std::uint8_t, 4> rawHeading{};
   if (!ReadBatch({{kOffsetLatitude, rawLatitude},
                   {kOffsetLongitude, rawLongitude},
                   {kOffsetAltitude, rawAltitude},
                   {kOffsetVerticalSpeed, rawVerticalSpeed},
                   {kOffsetIas, rawIas},
-                  {kOffsetGroundSpeed, rawGroundSpeed}})) {
+                  {kOffsetGroundSpeed, rawGroundSpeed},
+                  {kOffsetHeading, rawHeading}})) {
     return false;
   }
   latitude = static_cast<double>(S64(rawLatitude)) / kLatitudeUnitsPerDegree;
@@ -151,6 +153,9 @@ bool SimReader::ReadSimPosition(double& latitude, double& longitude, double& alt
   verticalSpeed = static_cast<double>(S32(rawVerticalSpeed)) * kVerticalSpeedFeetPerMinutePerUnit;
   ias = static_cast<double>(S32(rawIas)) / kIasUnitsPerKnot;
   groundSpeed = static_cast<double>(S32(rawGroundSpeed)) / kGroundSpeedUnitsPerKnot;
+  // The position reports carry it as a compass heading.
+  const double signedHeading = static_cast<double>(S32(rawHeading)) / kHeadingUnitsPerDegree;
+  heading = signedHeading < 0 ? signedHeading + 360.0 : signedHeading;
   return true;
 }
 
@@ -233,12 +238,8 @@ void SimReader::UpdateWindComponent(SimSample& sample) {
   double heading = 0;
   double windDirection = 0;
   double windSpeed = 0;
-  const bool read = ReadSimWind(heading, windDirection, windSpeed);
+  ReadSimWind(heading, windDirection, windSpeed);
   sample.WindComponent = HeadTailWind(windDirection, windSpeed, heading, sample.Ias);
-  if (read) {
-    // The position reports carry it as a compass heading.
-    sample.Heading = heading < 0 ? heading + 360.0 : heading;
-  }
 }
 
 DayCount SimReader::LocalToUtc(DayCount localTime, std::string& zoneName, bool& isDaylight) const {
@@ -276,7 +277,7 @@ bool SimReader::ReadSimSample(SimSample& sample) {
   sample.PrevLongitude = sample.Longitude;
   sample.PrevAltitude = sample.Altitude;
   ReadSimPosition(sample.Latitude, sample.Longitude, sample.Altitude, sample.VerticalSpeed, sample.Ias,
-                  sample.GroundSpeed);
+                  sample.GroundSpeed, sample.Heading);
 
   sample.Jumped = m_hooks.checkJump ? m_hooks.checkJump(sample) : false;
 

@@ -67,9 +67,10 @@ class SimReader {
   // The simulator's local date-time and zone offset (minutes, positive west); set only on success.
   bool ReadSimClock(DayCount& localTime, std::int16_t& zoneOffset);
 
-  // Position (degrees, feet) and speeds (ft/min, knots, knots); set only on success.
+  // Position (degrees, feet), speeds (ft/min, knots, knots) and the compass heading
+  // (degrees, 0..360) in one batch; set only on success.
   bool ReadSimPosition(double& latitude, double& longitude, double& altitude, double& verticalSpeed, double& ias,
-                       double& groundSpeed);
+                       double& groundSpeed, double& heading);
 
   // The state flags, rate, aircraft counter and gross weight (pounds); set only on success.
   bool ReadSimFlags(bool& onGround, bool& slew, bool& crashed, bool& overspeed, double& simRate,
@@ -99,8 +100,7 @@ class SimReader {
   // Heading (degrees, -180..180), wind direction (degrees, where it blows from) and speed (knots).
   bool ReadSimWind(double& heading, double& windDirection, double& windSpeed);
 
-  // Sets WindComponent from the current wind, heading and Ias (all 0 after a failed read),
-  // and Heading (0..360) when the read went through.
+  // Sets WindComponent from the current wind, heading and Ias (all 0 after a failed read).
   void UpdateWindComponent(SimSample& sample);
 
   // UTC for a PC local time under the zone in force now; also gives the zone's name and daylight state.
