@@ -12,7 +12,7 @@ namespace quilvane {
 Session::Session(SessionConfig config, SessionPorts ports)
     : m_config(std::move(config)),
       m_ports(std::move(ports)),
-      m_client(*m_ports.transport),
+      m_client(*m_ports.transport, [this] { m_effectiveUi->ProcessPendingEvents(); }),
       m_reader(m_client, *m_ports.clock),
       m_simConfig(m_reader, *m_ports.clock, m_config.locale,
                   m_config.appDataFolder ? m_config.appDataFolder : AppDataFolderProvider(SystemAppDataFolder)),

@@ -87,6 +87,7 @@ void MainWindowFixture::OpenWindow(int reduceNoFocus, bool realReports) {
   m_clock = clock.get();
   auto transport = std::make_unique<InProcessTransport>(
       [this](std::span<std::uint8_t> buffer) { return m_processor->Process(buffer); });
+  m_transport = transport.get();
   m_session = std::make_unique<Session>(config, SessionPorts{std::move(transport), std::move(clock), m_ui, *m_store,
                                                              secrets, m_http, m_renderer, m_warningDialog});
   if (!realReports) {

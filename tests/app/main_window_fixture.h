@@ -90,7 +90,8 @@ class MainWindowFixture : public ::testing::Test {
   std::vector<std::string> SystemLogLines() const;
 
   std::filesystem::path m_folder;
-  ManualClock* m_clock = nullptr;  // owned by the session
+  ManualClock* m_clock = nullptr;             // owned by the session
+  InProcessTransport* m_transport = nullptr;  // owned by the session; its faults break the link
   sim::AircraftState aircraft;
   sim::OffsetSpace m_space;
   std::unique_ptr<sim::RequestProcessor> m_processor;
