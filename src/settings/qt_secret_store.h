@@ -29,9 +29,10 @@ inline constexpr const char* kKeychainSilentText =
 //
 // Before the keychain is first asked, the session bus it speaks through is knocked
 // at, for at most the same time: a bus that takes the call and never answers would
-// hold the keychain's first call until the bus's own reply time-out, with the
-// window dead meanwhile. Such a bus, or a keychain call that runs out of time, makes
-// the secrets run-only, and the pilot is told once (kKeychainSilentText).
+// hold the keychain's first call, and the program with it, for good (the bus library
+// waits for that answer without a limit). Such a bus, or a keychain call that runs
+// out of time, makes the secrets run-only, and the pilot is told once
+// (kKeychainSilentText).
 class QtSecretStore final : public SecretStore {
  public:
   // waitLimit: the longest one keychain call may take before it counts as missing.

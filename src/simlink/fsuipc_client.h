@@ -119,7 +119,7 @@ class FsuipcClient {
   IpcTransport& m_transport;
   EventPump m_pump;
   bool m_waiting = false;  // a batch is out and its reply not yet in
-  bool m_opening = false;
+  bool m_opening = false;  // the open's handshake runs: no events after its batches
   std::uint32_t m_fsuipcVersion = 0;
   std::uint32_t m_simVersionWord = 0;
   std::uint16_t m_libVersion = 0;
