@@ -174,7 +174,7 @@ TEST_F(WinHttpClientTest, DestroyingTheClientWithARequestOpenRunsNoCallback) {
   bool ran = false;
   {
     WinHttpClient longWait(60s);
-    longWait.HttpSendGet(m_server.Url("/silent"), [&ran] { ran = true; });
+    longWait.HttpSendGet(m_server.Url("/silent"), [&ran](const std::string&) { ran = true; });
     Sleep(200);
     EXPECT_EQ(longWait.OpenRequests(), 1);
   }  // the destructor closes the request rather than waiting out its minute
