@@ -11,12 +11,10 @@
 #include <system_error>
 #include <utility>
 
+#include "util/text.h"
+
 namespace quilvane {
 namespace {
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 std::string ErrorText(int number, const std::string& description) {
   return std::to_string(number) + " - " + description;
@@ -70,7 +68,8 @@ std::string EscapeStrayPercents(const std::string& url) {
   std::string out;
   out.reserve(url.size() + 8);
   for (std::size_t i = 0; i < url.size(); ++i) {
-    const bool escape = url[i] == '%' && i + 2 < url.size() && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2]);
+    const bool escape =
+        url[i] == '%' && i + 2 < url.size() && HexDigitValue(url[i + 1]) >= 0 && HexDigitValue(url[i + 2]) >= 0;
     if (url[i] == '%' && !escape) {
       out += "%25";
     } else {

@@ -4,61 +4,43 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "util/text.h"
 
 namespace quilvane {
+
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A bus address value with its %XX escapes decoded.
-std::string Unescaped(const std::string& value) {
-  std::string out;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '%' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 && HexValue(value[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
-      i += 2;
-    } else {
-      out += value[i];
-    }
+// The pieces of a text between its separators.
+std::vector<std::string_view> Pieces(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find(separator, start), text.size());
+    pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
   }
-  return out;
+  return pieces;
 }
 
 }  // namespace
 
 SessionBusSocket SessionBusSocketOf(const std::string& address) {
-  std::size_t start = 0;
-  while (start < address.size()) {
-    std::size_t end = address.find(';', start);
-    if (end == std::string::npos) {
-      end = address.size();
-    }
-    const std::string entry = address.substr(start, end - start);
-    start = end + 1;
-    if (entry.rfind("unix:", 0) != 0) {
+  // Entries "transport:key=value,key=value" separated by ";", tried in order.
+  for (const std::string_view entry : Pieces(address, ';')) {
+    if (entry.substr(0, 5) != "unix:") {
       continue;
     }
-    // Its keys: "path=...", "abstract=...", separated by commas.
-    const std::string keys = entry.substr(5);
-    std::size_t keyStart = 0;
-    while (keyStart < keys.size()) {
-      std::size_t keyEnd = keys.find(',', keyStart);
-      if (keyEnd == std::string::npos) {
-        keyEnd = keys.size();
+    for (const std::string_view pair : Pieces(entry.substr(5), ',')) {
+      if (pair.substr(0, 5) == "path=" && pair.size() > 5) {
+        return {DecodePercentEscapes(pair.substr(5)), false};
       }
-      const std::string pair = keys.substr(keyStart, keyEnd - keyStart);
-      keyStart = keyEnd + 1;
-      if (pair.rfind("path=", 0) == 0 && pair.size() > 5) {
-        return {Unescaped(pair.substr(5)), false};
-      }
-      if (pair.rfind("abstract=", 0) == 0 && pair.size() > 9) {
-        return {Unescaped(pair.substr(9)), true};
+      if (pair.substr(0, 9) == "abstract=" && pair.size() > 9) {
+        return {DecodePercentEscapes(pair.substr(9)), true};
       }
     }
   }
