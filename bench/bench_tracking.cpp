@@ -25,7 +25,7 @@ class CountingHttpClient final : public HttpClient {
  public:
   explicit CountingHttpClient(HttpClient& inner) : m_inner(inner) {}
   std::string HttpGetText(const std::string& url) override { return m_inner.HttpGetText(url); }
-  void HttpSendGet(const std::string& url, std::function<void()> onFinished) override {
+  void HttpSendGet(const std::string& url, RequestEnded onFinished) override {
     ++sent;
     m_inner.HttpSendGet(url, std::move(onFinished));
   }
@@ -63,7 +63,7 @@ void RunInFlight(benchmark::State& state, Server kind) {
     void SendPosition(const SimSample& sample) override { tracker->SendPosition(sample); }
   } late;
   Program program(32'767, &late);
-  PositionTracker tracker(settings, program.m_clock, counting);
+  PositionTracker tracker(settings, program.m_clock, counting, program.m_log);
   late.tracker = &tracker;
   program.m_settings.TrackingOn = settings.TrackingOn;
   program.m_ui.pendingEvents = [] { QCoreApplication::processEvents(); };

@@ -29,7 +29,7 @@ bool IsCutShortCopy(const std::filesystem::path& installed, const std::filesyste
 Session::Session(SessionConfig config, SessionPorts ports)
     : m_config(std::move(config)),
       m_ports(std::move(ports)),
-      m_client(*m_ports.transport),
+      m_client(*m_ports.transport, [this] { m_effectiveUi->ProcessPendingEvents(); }),
       m_reader(m_client, *m_ports.clock),
       m_simConfig(m_reader, *m_ports.clock, m_config.locale,
                   m_config.appDataFolder ? m_config.appDataFolder : AppDataFolderProvider(SystemAppDataFolder)),
@@ -47,7 +47,7 @@ Session::Session(SessionConfig config, SessionPorts ports)
       m_reportWriter(ReportWriterContext{m_ports.http, m_ports.renderer, m_logs, m_folders, *m_ports.clock,
                                          m_config.locale, [this] { return int{m_settings.JpegQuality}; }}),
       m_reportWatch(m_reporterSlot),
-      m_tracker(m_settings, *m_ports.clock, m_ports.http),
+      m_tracker(m_settings, *m_ports.clock, m_ports.http, m_logs),
       m_clockSync(m_client, m_reader),
       m_monitor(MonitorContext{m_reader, m_simConfig, m_errors, m_logs, *m_ports.clock, *m_effectiveUi, m_reportWatch,
                                Warnings(), m_tracker, m_monitorSettings, m_config.locale}),

@@ -27,8 +27,8 @@ std::string PositionReportUrl(const std::string& serverUrl, const std::string& u
          "&hdg=" + UrlNumber(sample.Heading, "0.0", urlLocale);
 }
 
-PositionTracker::PositionTracker(const Settings& settings, const Clock& clock, HttpClient& http)
-    : m_settings(settings), m_clock(clock), m_http(http) {}
+PositionTracker::PositionTracker(const Settings& settings, const Clock& clock, HttpClient& http, EventLog& log)
+    : m_settings(settings), m_clock(clock), m_http(http), m_log(log) {}
 
 void PositionTracker::SendPosition(const SimSample& sample) {
   if (m_settings.TrackingOn != 1) {
@@ -46,22 +46,29 @@ void PositionTracker::SendPosition(const SimSample& sample) {
     m_state->waiting = std::move(url);
     return;
   }
-  Send(m_http, m_state, std::move(url));
+  Send(m_http, m_log, m_state, std::move(url));
 }
 
-void PositionTracker::Send(HttpClient& http, const std::shared_ptr<State>& state, std::string url) {
+void PositionTracker::Send(HttpClient& http, EventLog& log, const std::shared_ptr<State>& state, std::string url) {
   state->inFlight = true;
   std::weak_ptr<State> weak = state;
-  http.HttpSendGet(url, [&http, weak] {
+  http.HttpSendGet(url, [&http, &log, weak](const std::string& errorText) {
     const std::shared_ptr<State> alive = weak.lock();
     if (!alive) {
       return;  // the tracker is gone; its waiting report goes with it
     }
     alive->inFlight = false;
+    // One line when the server stops taking reports and one when it takes them
+    // again, not one per report. The error text never holds the query.
+    const bool failed = !errorText.empty();
+    if (failed != alive->failing) {
+      alive->failing = failed;
+      log.WriteSystemLog(failed ? kReportsFailText + errorText : std::string(kReportsWorkAgainText));
+    }
     if (alive->waiting) {
       std::string next = std::move(*alive->waiting);
       alive->waiting.reset();
-      Send(http, alive, std::move(next));
+      Send(http, log, alive, std::move(next));
     }
   });
 }

@@ -4,13 +4,14 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "util/user_interface.h"
 
 namespace quilvane {
 namespace {
 
-constexpr std::array<const char*, 16> kErrorTexts = {
+constexpr std::array<const char*, 17> kErrorTexts = {
     "Okay",
     "Attempt to Open when already Open",
     "Cannot link to FSUIPC or WideClient",
@@ -27,6 +28,7 @@ constexpr std::array<const char*, 16> kErrorTexts = {
     "IPC request contains bad data",
     "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC",
     "Read or Write request cannot be added, memory for Process is full",
+    "Call cannot execute while a Process waits for its reply",
 };
 
 constexpr std::array<const char*, 9> kSimulatorNames = {"Any", "FS98",   "FS2K",   "CFS2",        "CFS1",
@@ -50,7 +52,8 @@ constexpr std::uint32_t kLastBatch = 0xFFFF;
 
 }  // namespace
 
-FsuipcClient::FsuipcClient(IpcTransport& transport) : m_transport(transport), m_writer({}) {}
+FsuipcClient::FsuipcClient(IpcTransport& transport, EventPump pump)
+    : m_transport(transport), m_pump(std::move(pump)), m_writer({}) {}
 
 FsuipcClient::~FsuipcClient() {
   FsuipcClose();
@@ -100,6 +103,10 @@ void FsuipcClient::ResetLinkState() {
 }
 
 bool FsuipcClient::FsuipcOpen(std::uint32_t requestedVersion, std::int32_t& result) {
+  if (m_waiting) {
+    result = kFsuipcBusy;
+    return false;
+  }
   if (m_view != nullptr) {
     result = kFsuipcAlreadyOpen;
     return false;
@@ -146,7 +153,10 @@ bool FsuipcClient::FsuipcOpen(std::uint32_t requestedVersion, std::int32_t& resu
   m_writer = RequestWriter({m_view, kRequestBufferSize});
   m_pending.clear();
 
-  if (!Handshake(result)) {
+  m_opening = true;
+  const bool answered = Handshake(result);
+  m_opening = false;
+  if (!answered) {
     FsuipcClose();
     return false;
   }
@@ -191,6 +201,10 @@ bool FsuipcClient::Handshake(std::int32_t& result) {
 }
 
 bool FsuipcClient::FsuipcRead(std::uint32_t offset, std::uint32_t count, void* destination, std::int32_t& result) {
+  if (m_waiting) {
+    result = kFsuipcBusy;
+    return false;
+  }
   if (m_view == nullptr) {
     result = kFsuipcNotOpen;
     return false;
@@ -209,6 +223,10 @@ bool FsuipcClient::FsuipcRead(std::uint32_t offset, std::uint32_t count, void* d
 }
 
 bool FsuipcClient::FsuipcWrite(std::uint32_t offset, std::uint32_t count, const void* source, std::int32_t& result) {
+  if (m_waiting) {
+    result = kFsuipcBusy;
+    return false;
+  }
   if (m_view == nullptr) {
     result = kFsuipcNotOpen;
     return false;
@@ -226,6 +244,10 @@ bool FsuipcClient::FsuipcWrite(std::uint32_t offset, std::uint32_t count, const 
 }
 
 bool FsuipcClient::FsuipcProcess(std::int32_t& result) {
+  if (m_waiting) {
+    result = kFsuipcBusy;
+    return false;
+  }
   if (m_view == nullptr) {
     result = kFsuipcNotOpen;
     return false;
@@ -236,12 +258,12 @@ bool FsuipcClient::FsuipcProcess(std::int32_t& result) {
   }
   m_writer.Terminate();
 
-  SendOutcome outcome = m_transport.Send(kSendTimeoutMs);
-  for (int retry = 0; retry < kSendRetries && !outcome.delivered; ++retry) {
-    m_transport.Pause(kSendRetryPauseMs);
-    outcome = m_transport.Send(kSendTimeoutMs);
+  const SendOutcome outcome = SendWithRetries();
+  if (m_view == nullptr) {
+    // Closed by an event while the batch waited: its buffer and its reads are gone.
+    result = kFsuipcNotOpen;
+    return false;
   }
-
   bool ok = false;
   if (!outcome.delivered) {
     result = outcome.lastError != 0 ? kFsuipcSendFailed : kFsuipcTimedOut;
@@ -257,7 +279,41 @@ bool FsuipcClient::FsuipcProcess(std::int32_t& result) {
   m_writer.Reset();
   m_pending.clear();
   m_batch = m_batch % kLastBatch + 1;
+  // The window may paint before the next batch; the opening handshake is left whole.
+  if (!m_opening) {
+    LetEventsRun();
+  }
   return ok;
+}
+
+SendOutcome FsuipcClient::SendWithRetries() {
+  m_waiting = true;
+  SendOutcome outcome = m_transport.Send(kSendTimeoutMs);
+  for (int retry = 0; retry < kSendRetries && !outcome.delivered; ++retry) {
+    LetEventsRun();
+    if (m_view == nullptr) {
+      break;
+    }
+    m_transport.Pause(kSendRetryPauseMs);
+    LetEventsRun();
+    if (m_view == nullptr) {
+      break;
+    }
+    outcome = m_transport.Send(kSendTimeoutMs);
+  }
+  m_waiting = false;
+  return outcome;
+}
+
+void FsuipcClient::LetEventsRun() {
+  if (!m_pump) {
+    return;
+  }
+  try {
+    m_pump();
+  } catch (...) {
+    // A failing event handler must not leave a batch waiting for ever.
+  }
 }
 
 bool FsuipcClient::DeliverAnswers() {

@@ -86,6 +86,7 @@ struct PositionValues {
   double verticalSpeed;
   double ias;
   double groundSpeed;
+  double heading;  // compass degrees, 0..360
 };
 
 bool Possible(const PositionValues& p) {
@@ -177,19 +178,21 @@ bool SimReader::ReadSimClock(DayCount& localTime, std::int16_t& zoneOffset) {
 }
 
 bool SimReader::ReadSimPosition(double& latitude, double& longitude, double& altitude, double& verticalSpeed,
-                                double& ias, double& groundSpeed) {
+                                double& ias, double& groundSpeed, double& heading) {
   std::array<std::uint8_t, 8> rawLatitude{};
   std::array<std::uint8_t, 8> rawLongitude{};
   std::array<std::uint8_t, 8> rawAltitude{};
   std::array<std::uint8_t, 4> rawVerticalSpeed{};
   std::array<std::uint8_t, 4> rawIas{};
   std::array<std::uint8_t, 4> rawGroundSpeed{};
+  std::array<std::uint8_t, 4> rawHeading{};
   if (!ReadBatch({{kOffsetLatitude, rawLatitude},
                   {kOffsetLongitude, rawLongitude},
                   {kOffsetAltitude, rawAltitude},
                   {kOffsetVerticalSpeed, rawVerticalSpeed},
                   {kOffsetIas, rawIas},
-                  {kOffsetGroundSpeed, rawGroundSpeed}})) {
+                  {kOffsetGroundSpeed, rawGroundSpeed},
+                  {kOffsetHeading, rawHeading}})) {
     return false;
   }
   latitude = static_cast<double>(S64(rawLatitude)) / kLatitudeUnitsPerDegree;
@@ -198,6 +201,9 @@ bool SimReader::ReadSimPosition(double& latitude, double& longitude, double& alt
   verticalSpeed = static_cast<double>(S32(rawVerticalSpeed)) * kVerticalSpeedFeetPerMinutePerUnit;
   ias = static_cast<double>(S32(rawIas)) / kIasUnitsPerKnot;
   groundSpeed = static_cast<double>(S32(rawGroundSpeed)) / kGroundSpeedUnitsPerKnot;
+  // The position reports carry it as a compass heading.
+  const double signedHeading = static_cast<double>(S32(rawHeading)) / kHeadingUnitsPerDegree;
+  heading = signedHeading < 0 ? signedHeading + 360.0 : signedHeading;
   return true;
 }
 
@@ -300,12 +306,8 @@ void SimReader::UpdateWindComponent(SimSample& sample) {
   double heading = 0;
   double windDirection = 0;
   double windSpeed = 0;
-  const bool read = ReadSimWind(heading, windDirection, windSpeed);
+  ReadSimWind(heading, windDirection, windSpeed);
   sample.WindComponent = HeadTailWind(windDirection, windSpeed, heading, sample.Ias);
-  if (read) {
-    // The position reports carry it as a compass heading.
-    sample.Heading = heading < 0 ? heading + 360.0 : heading;
-  }
 }
 
 DayCount SimReader::LocalToUtc(DayCount localTime, std::string& zoneName, bool& isDaylight) const {
@@ -334,10 +336,11 @@ bool SimReader::ReadSimSample(SimSample& sample) {
 
   // The position and the flags are read before anything is stored: a value no
   // simulator can show refuses the whole sample, as a failed clock read does.
-  PositionValues position{sample.Latitude,      sample.Longitude, sample.Altitude,
-                          sample.VerticalSpeed, sample.Ias,       sample.GroundSpeed};
-  const bool positionRead = ReadSimPosition(position.latitude, position.longitude, position.altitude,
-                                            position.verticalSpeed, position.ias, position.groundSpeed);
+  PositionValues position{sample.Latitude, sample.Longitude,   sample.Altitude, sample.VerticalSpeed,
+                          sample.Ias,      sample.GroundSpeed, sample.Heading};
+  const bool positionRead =
+      ReadSimPosition(position.latitude, position.longitude, position.altitude, position.verticalSpeed, position.ias,
+                      position.groundSpeed, position.heading);
   FlagValues flags{sample.OnGround,        sample.Slew,       sample.Crashed, sample.Overspeed, sample.SimRate,
                    sample.AircraftCounter, sample.TotalWeight};
   // The counter starts at the one we know: a flag batch that fails must not look
@@ -371,6 +374,7 @@ bool SimReader::ReadSimSample(SimSample& sample) {
     sample.VerticalSpeed = position.verticalSpeed;
     sample.Ias = position.ias;
     sample.GroundSpeed = position.groundSpeed;
+    sample.Heading = position.heading;
   }
 
   // The jump check sees the new position with the flags of the cycle before.

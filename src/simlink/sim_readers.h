@@ -75,16 +75,17 @@ class SimReader {
   // however far back.
   void ClockWasSet() { m_lastSimUtc.reset(); }
 
-  // Position (degrees, feet) and speeds (ft/min, knots, knots); set only on success.
+  // Position (degrees, feet), speeds (ft/min, knots, knots) and the compass heading
+  // (degrees, 0..360) in one batch; set only on success.
   bool ReadSimPosition(double& latitude, double& longitude, double& altitude, double& verticalSpeed, double& ias,
-                       double& groundSpeed);
+                       double& groundSpeed, double& heading);
 
-  // The state flags, rate, aircraft counter and gross weight (pounds); set only on success.
   // The vertical speed (ft/min) the simulator noted at the last touchdown and the load
   // factor now, in one batch; false when it could not be read or is no value a
   // simulator gives.
   bool ReadTouchdown(double& touchdownFeetPerMinute, double& gForce);
 
+  // The state flags, rate, aircraft counter and gross weight (pounds); set only on success.
   bool ReadSimFlags(bool& onGround, bool& slew, bool& crashed, bool& overspeed, double& simRate,
                     std::int16_t& aircraftCounter, double& totalWeight);
 
@@ -113,8 +114,7 @@ class SimReader {
   // (knots); a wind no weather has (negative, or past 1,000 kt) is not read.
   bool ReadSimWind(double& heading, double& windDirection, double& windSpeed);
 
-  // Sets WindComponent from the current wind, heading and Ias (all 0 after a failed read),
-  // and Heading (0..360) when the read went through.
+  // Sets WindComponent from the current wind, heading and Ias (all 0 after a failed read).
   void UpdateWindComponent(SimSample& sample);
 
   // UTC for a PC local time under the zone in force now; also gives the zone's name and daylight state.

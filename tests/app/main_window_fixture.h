@@ -90,11 +90,11 @@ class MainWindowFixture : public ::testing::Test {
   std::vector<std::string> SystemLogLines() const;
 
   std::filesystem::path m_folder;
-  std::filesystem::path m_appFolder;            // the application folder (m_folder/app unless a test moves it)
-  std::string m_mapService;                     // where route maps are asked for; empty: the default service
-  DayCount m_startAt = 0;                       // the PC's local time when the window opens; 0: the fixture's start
-  ManualClock* m_clock = nullptr;               // owned by the session
-  InProcessTransport* m_transport = nullptr;    // owned by the session: its faults break the link
+  std::filesystem::path m_appFolder;          // the application folder (m_folder/app unless a test moves it)
+  std::string m_mapService;                   // where route maps are asked for; empty: the default service
+  DayCount m_startAt = 0;                     // the PC's local time when the window opens; 0: the fixture's start
+  ManualClock* m_clock = nullptr;             // owned by the session
+  InProcessTransport* m_transport = nullptr;  // owned by the session: its faults break the link
   sim::AircraftState aircraft;
   sim::OffsetSpace m_space;
   std::unique_ptr<sim::RequestProcessor> m_processor;

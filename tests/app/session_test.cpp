@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -115,6 +116,45 @@ TEST_F(SessionTest, TheWindowKeepsItsSizeThroughALeg) {
   FlyALeg();
   QCoreApplication::processEvents();
   EXPECT_EQ(m_window->size(), atTheGate);
+}
+
+TEST_F(SessionTest, ASilentSimulatorLeavesTheWindowItsEventsBetweenEveryTwoSends) {
+  OpenWindow();
+  Tick();
+  std::vector<int> sendsAtEvents;
+  m_ui.onProcessEvents = [this, &sendsAtEvents] {
+    sendsAtEvents.push_back(m_transport->SendCount());
+    QCoreApplication::processEvents();
+  };
+  const int before = m_transport->SendCount();
+  m_transport->faults().unansweredSends = -1;
+  Tick();
+  // The clock batch is tried eleven times, as before; then the cycle closes the link.
+  ASSERT_EQ(m_transport->SendCount() - before, 11);
+  for (int send = before + 1; send <= before + 11; ++send) {
+    EXPECT_NE(std::find(sendsAtEvents.begin(), sendsAtEvents.end(), send), sendsAtEvents.end())
+        << "no events between send " << send << " and the next";
+  }
+  EXPECT_FALSE(m_window->Timer1().isActive());
+  EXPECT_TRUE(Shows("cmdConnect"));
+}
+
+TEST_F(SessionTest, AWindowClosedWhileTheSimulatorIsSilentEndsTheWaitAtOnce) {
+  OpenWindow();
+  Tick();
+  int events = 0;
+  m_ui.onProcessEvents = [this, &events] {
+    if (++events == 3) {
+      m_window->close();
+    }
+  };
+  const int before = m_transport->SendCount();
+  m_transport->faults().unansweredSends = -1;
+  Tick();
+  EXPECT_EQ(m_transport->SendCount() - before, 2) << "no send after the window closed";
+  EXPECT_FALSE(m_session->Client().IsOpen());
+  const std::vector<std::string> lines = SystemLogLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Quilvane.EXE closed."), lines.end());
 }
 
 TEST_F(SessionTest, AShippedFileThePilotReplacedIsKept) {

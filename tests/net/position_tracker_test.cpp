@@ -10,6 +10,7 @@
 
 #include "net/qt_http_client.h"
 #include "support/local_http_server.h"
+#include "support/recording_event_log.h"
 #include "util/date_time.h"
 #include "util/parse_number.h"
 
@@ -28,10 +29,10 @@ class RecordingHttpClient final : public HttpClient {
     urls.push_back(url);
     return {};
   }
-  void HttpSendGet(const std::string& url, std::function<void()> onFinished) override {
+  void HttpSendGet(const std::string& url, RequestEnded onFinished) override {
     urls.push_back(url);
     if (onFinished) {
-      onFinished();
+      onFinished("");
     }
   }
   void HttpDownloadFile(const std::string& url, const std::filesystem::path&, std::string& errorText) override {
@@ -43,7 +44,7 @@ class RecordingHttpClient final : public HttpClient {
 
 class PositionTrackerTest : public ::testing::Test {
  protected:
-  PositionTrackerTest() : m_http(2s), m_tracker(m_settings, m_clock, m_http) {
+  PositionTrackerTest() : m_http(2s), m_tracker(m_settings, m_clock, m_http, m_log) {
     m_settings.TrackingOn = 1;
     m_settings.ServerURL = m_server.Url(kPage);
     m_settings.Username = "pilot";
@@ -81,6 +82,7 @@ class PositionTrackerTest : public ::testing::Test {
   Settings m_settings;
   ManualClock m_clock{MakeDateTime(2004, 3, 10, 10, 0, 0)};
   QtHttpClient m_http;
+  RecordingEventLog m_log;
   PositionTracker m_tracker;
 };
 
@@ -110,7 +112,7 @@ TEST(PositionReportUrl, TheDefaultServerIsTheLoginPageOverHttps) {
 
 TEST_F(PositionTrackerTest, TheReportReachesTheServerWithEveryValueIntact) {
   RecordingHttpClient recorder;
-  PositionTracker tracker(m_settings, m_clock, recorder);
+  PositionTracker tracker(m_settings, m_clock, recorder, m_log);
   SimSample sample;
   sample.Latitude = 51.47;
   sample.Longitude = -0.4543;
@@ -225,7 +227,7 @@ TEST_F(PositionTrackerTest, ServerThatIsDownDoesNotStopLaterReports) {
 TEST_F(PositionTrackerTest, TrackerGoneBeforeItsReportEndsIsHarmless) {
   m_server.Route(kPage, Behaving(ServerBehaviour::Hold));
   {
-    PositionTracker shortLived(m_settings, m_clock, m_http);
+    PositionTracker shortLived(m_settings, m_clock, m_http, m_log);
     shortLived.SendPosition(SimSample{});
     EXPECT_TRUE(PumpEventsUntil([this] { return m_server.OpenRequests() == 1; }));
   }

@@ -105,6 +105,7 @@ inline SimSample DistinctiveSample() {
   s.GroundSpeed = 15.5;
   s.Ias = 16.5;
   s.VerticalSpeed = 17.5;
+  s.Heading = 21.5;
   s.WindComponent = 18.5;
   s.PrevTotalWeight = 19.5;
   s.TotalWeight = 20.5;

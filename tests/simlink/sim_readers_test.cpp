@@ -55,6 +55,9 @@ TEST_F(SimReaderTest, ConvertsRawValuesWithTheProgramsConstants) {
       {"crashed", [](auto& s) { s.SetU16(0x0840, 1); }, [](auto& x) { return x.Crashed ? 1.0 : 0.0; }, 1, 0},
       {"counter", [](auto& s) { s.SetU16(0x32FC, 0x0203); }, [](auto& x) { return double(x.AircraftCounter); }, 515, 0},
       {"engine type", [](auto& s) { s.SetU8(0x0609, 5); }, [](auto& x) { return double(x.EngineType); }, 5, 0},
+      // The heading comes with the position in every sample, as a compass heading.
+      {"heading east", [](auto& s) { s.SetS32(0x0580, 1 << 30); }, [](auto& x) { return x.Heading; }, 90.0, 1e-6},
+      {"heading west", [](auto& s) { s.SetS32(0x0580, -(1 << 30)); }, [](auto& x) { return x.Heading; }, 270.0, 1e-6},
   };
   for (const Case& c : cases) {
     m_space = sim::OffsetSpace();
@@ -236,6 +239,7 @@ TEST_F(SimReaderTest, AFailedLaterBatchKeepsItsFieldsAndTheSampleStillCounts) {
       EXPECT_EQ(sample.VerticalSpeed, before.VerticalSpeed) << c.name;
       EXPECT_EQ(sample.Ias, before.Ias) << c.name;
       EXPECT_EQ(sample.GroundSpeed, before.GroundSpeed) << c.name;
+      EXPECT_EQ(sample.Heading, before.Heading) << c.name;
     } else {
       EXPECT_EQ(sample.Latitude, 7.0) << c.name;
       EXPECT_EQ(sample.Ias, 99.0) << c.name;
@@ -277,8 +281,8 @@ TEST_F(SimReaderTest, AGarbledAnswerSetsNoOutputEvenWhereTheLinkCopiedSome) {
   m_space.SetS64(0x0560, 477302101697422LL * 5);
   // The second record's id is spoilt after the server filled the first answer.
   m_transport.faults().tamper = [](std::span<std::uint8_t> buffer) { StoreU32(buffer.data() + 16 + 8, 7); };
-  double lat = -1, lon = -1, alt = -1, vs = -1, ias = -1, gs = -1;
-  EXPECT_FALSE(m_reader.ReadSimPosition(lat, lon, alt, vs, ias, gs));
+  double lat = -1, lon = -1, alt = -1, vs = -1, ias = -1, gs = -1, hdg = -1;
+  EXPECT_FALSE(m_reader.ReadSimPosition(lat, lon, alt, vs, ias, gs, hdg));
   EXPECT_EQ(lat, -1);
   EXPECT_EQ(gs, -1);
 }
@@ -415,13 +419,12 @@ TEST_F(SimReaderTest, WindComponentUsesHeadingWindAndIas) {
     std::int16_t speed;
     bool fails;
     double expectedHeading, expectedDirection, expectedSpeed;
-    double storedHeading;  // the compass heading the position reports carry
   };
   const Case cases[] = {
-      {"tail wind from the west, heading east", 1 << 30, -16384, 20, false, 90, -90, 20, 90},
-      {"head wind from the east", 1 << 30, 16384, 15, false, 90, 90, 15, 90},
-      {"heading west", -(1 << 30), 0, 10, false, -90, 0, 10, 270},
-      {"failed read counts as calm and keeps the last heading", 1 << 30, 16384, 15, true, 0, 0, 0, 123},
+      {"tail wind from the west, heading east", 1 << 30, -16384, 20, false, 90, -90, 20},
+      {"head wind from the east", 1 << 30, 16384, 15, false, 90, 90, 15},
+      {"heading west", -(1 << 30), 0, 10, false, -90, 0, 10},
+      {"failed read counts as calm", 1 << 30, 16384, 15, true, 0, 0, 0},
   };
   for (const Case& c : cases) {
     m_space.SetS32(0x0580, c.heading);
@@ -437,7 +440,7 @@ TEST_F(SimReaderTest, WindComponentUsesHeadingWindAndIas) {
     m_reader.UpdateWindComponent(sample);
     const double expected = HeadTailWind(c.expectedDirection, c.expectedSpeed, c.expectedHeading, 120);
     EXPECT_NEAR(sample.WindComponent, expected, 1e-6) << c.name;
-    EXPECT_NEAR(sample.Heading, c.storedHeading, 1e-6) << c.name;
+    EXPECT_EQ(sample.Heading, 123) << c.name << ": the heading the reports carry is read with the position";
   }
   // The sign is the point of it: from behind is a gain.
   SimSample sample;
