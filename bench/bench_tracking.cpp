@@ -60,7 +60,7 @@ void RunInFlight(benchmark::State& state, Server kind) {
   // The tracker reads the program's clock, which lives inside the program.
   struct LateTracker final : public PositionReporter {
     PositionTracker* tracker = nullptr;
-    void SendPosition(const SimSample& sample) override { tracker->SendPosition(sample); }
+    void SendPosition(const SimSample& sample, const LegRecord& leg) override { tracker->SendPosition(sample, leg); }
   } late;
   Program program(32'767, &late);
   PositionTracker tracker(settings, program.m_clock, counting, program.m_log);

@@ -205,7 +205,7 @@ void Monitor::FullCycle(double timeOfDay, bool& readFailed) {
   m_legState = m_nextLegState;
 
   if (m_ctx.settings.TrackingOn == 1) {
-    Guarded([this] { m_ctx.positions.SendPosition(m_sample); });
+    Guarded([this] { m_ctx.positions.SendPosition(m_sample, m_leg); });
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/number_format.h"
+
 namespace quilvane {
 namespace {
 
@@ -9,6 +11,14 @@ namespace {
 constexpr double kBounceSeconds = 10;
 
 }  // namespace
+
+std::string TouchdownText(const LegRecord& leg, const FormatLocale& locale) {
+  if (!leg.TD_Seen) {
+    return {};
+  }
+  return FormatNumber(leg.TD_FeetPerMinute, "0", locale) + " fpm, " + FormatNumber(leg.TD_PeakG, "0.00", locale) +
+         " G, " + std::to_string(leg.TD_Bounces) + (leg.TD_Bounces == 1 ? " bounce" : " bounces");
+}
 
 void TouchdownWatch::Reset() {
   *this = TouchdownWatch();

@@ -2,13 +2,20 @@
 
 #include <functional>
 
+#include <string>
+
 #include "monitor/leg_record.h"
+#include "util/format_locale.h"
 
 namespace quilvane {
 
 // Gives the vertical speed the simulator noted at the last touchdown (ft/min) and the
 // load factor now (G); false when they could not be read.
 using TouchdownReader = std::function<bool(double& feetPerMinute, double& gForce)>;
+
+// "-420 fpm, 1.42 G, 1 bounce": the leg's touchdown as the panel and the reports show it
+// ("" before one was seen).
+std::string TouchdownText(const LegRecord& leg, const FormatLocale& locale);
 
 // Watches the aircraft come down: the vertical speed of the landing's first touchdown,
 // the highest load in the seconds after each touchdown, and the bounces (airborne again

@@ -20,9 +20,11 @@ inline constexpr const char* kDefaultTrackingHost = "tracking.quilvane.org";
 
 // The position report for a sample: the server URL, then r, user, pass, a=pos, lon,
 // lat, alt, gs and hdg in this order, each value escaped with UrlEncode; positions
-// with 5 decimals, altitude, ground speed and heading with one, "." as separator.
+// with 5 decimals, altitude, ground speed and heading with one, "." as separator. After
+// the landing two more follow, which a server that knows nothing of them ignores: the
+// touchdown's vertical speed in ft/min (td) and its peak load in G (tdg).
 std::string PositionReportUrl(const std::string& serverUrl, const std::string& username, const std::string& password,
-                              const SimSample& sample);
+                              const SimSample& sample, const LegRecord& leg = LegRecord());
 
 // The system log's line when position reports start to fail; the failure follows.
 inline constexpr const char* kReportsFailText = "Position reports to the tracking server fail: ";
@@ -43,7 +45,7 @@ class PositionTracker final : public PositionReporter {
   PositionTracker(const Settings& settings, const Clock& clock, HttpClient& http, EventLog& log);
 
   // Sends the sample's position when a report is due and TrackingOn is 1.
-  void SendPosition(const SimSample& sample) override;
+  void SendPosition(const SimSample& sample, const LegRecord& leg) override;
 
   // True while a report is on its way (sent, not yet ended).
   bool ReportInFlight() const { return m_state->inFlight; }

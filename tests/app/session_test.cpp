@@ -231,7 +231,7 @@ TEST_F(SessionTest, AWholeLegWritesTheRealReportsWithTheDownloadedMapAndKeepsThe
   // The map came from the service: the fixture is purple with a darker disc in the middle.
   const QImage image(QString::fromStdString(images[0].string()));
   ASSERT_EQ(image.size(), QSize(485, 432));
-  EXPECT_TRUE(Near(image.pixelColor(20, 20), 0xb4, 0x3c, 0xb4));
+  EXPECT_TRUE(Near(image.pixelColor(20, 60), 0xb4, 0x3c, 0xb4));  // below the touchdown in the corner
   EXPECT_TRUE(Near(image.pixelColor(243, 60), 0x8a, 0x2a, 0x8a));
   bool mapAsked = false;
   bool passwordSent = false;

@@ -61,7 +61,7 @@ class PositionTrackerTest : public ::testing::Test {
     m_clock.SetLocalNow(start + seconds / 86400.0);
     SimSample sample;
     sample.Altitude = seconds;
-    m_tracker.SendPosition(sample);
+    m_tracker.SendPosition(sample, LegRecord{});
     EXPECT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }));
   }
 
@@ -106,6 +106,17 @@ TEST(PositionReportUrl, KeysInTheirOrderValuesEscapedAndFormatted) {
             "http://h/p?r=1&user=u&pass=p&a=pos&lon=151%2E17722&lat=-33%2E94611&alt=-12%2E3&gs=0%2E0&hdg=360%2E0");
 }
 
+TEST(PositionReportUrl, AfterTheLandingTheTouchdownFollows) {
+  SimSample sample;
+  LegRecord leg;
+  leg.TD_FeetPerMinute = -420.4;
+  leg.TD_PeakG = 1.416;
+  const std::string before = PositionReportUrl("http://h/p", "u", "p", sample, leg);
+  EXPECT_EQ(before.find("&td="), std::string::npos) << "no touchdown seen yet";
+  leg.TD_Seen = true;
+  EXPECT_EQ(PositionReportUrl("http://h/p", "u", "p", sample, leg), before + "&td=-420&tdg=1%2E42");
+}
+
 TEST(PositionReportUrl, TheDefaultServerIsTheLoginPageOverHttps) {
   EXPECT_EQ(std::string(kDefaultServerUrl), std::string("https://") + kDefaultTrackingHost + kPage);
 }
@@ -119,13 +130,13 @@ TEST_F(PositionTrackerTest, TheReportReachesTheServerWithEveryValueIntact) {
   sample.Altitude = 1200;
   sample.GroundSpeed = 250;
   sample.Heading = 275.3;
-  tracker.SendPosition(sample);
+  tracker.SendPosition(sample, LegRecord{});
   ASSERT_EQ(recorder.urls.size(), 1u);
   EXPECT_EQ(recorder.urls[0], m_server.Url(kPage) +
                                   "?r=1&user=pilot&pass=s3cret&a=pos&lon=-0%2E45430&lat=51%2E47000"
                                   "&alt=1200%2E0&gs=250%2E0&hdg=275%2E3");
 
-  m_tracker.SendPosition(sample);
+  m_tracker.SendPosition(sample, LegRecord{});
   ASSERT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }));
   ASSERT_EQ(m_server.Requests().size(), 1u);
   EXPECT_EQ(m_server.Requests()[0].path, kPage);
@@ -138,7 +149,7 @@ TEST_F(PositionTrackerTest, TheReportReachesTheServerWithEveryValueIntact) {
 TEST_F(PositionTrackerTest, UserNameAndPasswordWithQueryCharactersArriveIntact) {
   m_settings.Username = "Jo & Co=1 #2+";
   m_settings.Password = "p&ss=w#rd +x";
-  m_tracker.SendPosition(SimSample{});
+  m_tracker.SendPosition(SimSample{}, LegRecord{});
   ASSERT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }));
   ASSERT_EQ(m_server.Requests().size(), 1u);
   const Pairs pairs = DecodeQuery(m_server.Requests()[0].query);
@@ -193,7 +204,7 @@ TEST_F(PositionTrackerTest, OneReportOnItsWayAndTheLatestWaiting) {
     m_clock.SetLocalNow(start + second / 86400.0);
     SimSample sample;
     sample.Altitude = second;
-    m_tracker.SendPosition(sample);
+    m_tracker.SendPosition(sample, LegRecord{});
     PumpEvents(5);
   };
   sendAt(0);
@@ -219,7 +230,7 @@ TEST_F(PositionTrackerTest, ServerThatIsDownDoesNotStopLaterReports) {
   TickAt(start, 0);
   EXPECT_FALSE(m_tracker.ReportInFlight());
   m_clock.SetLocalNow(start + 121 / 86400.0);
-  m_tracker.SendPosition(SimSample{});
+  m_tracker.SendPosition(SimSample{}, LegRecord{});
   EXPECT_TRUE(m_tracker.ReportInFlight()) << "the failed report must not block the next";
   EXPECT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }));
 }
@@ -228,7 +239,7 @@ TEST_F(PositionTrackerTest, TrackerGoneBeforeItsReportEndsIsHarmless) {
   m_server.Route(kPage, Behaving(ServerBehaviour::Hold));
   {
     PositionTracker shortLived(m_settings, m_clock, m_http, m_log);
-    shortLived.SendPosition(SimSample{});
+    shortLived.SendPosition(SimSample{}, LegRecord{});
     EXPECT_TRUE(PumpEventsUntil([this] { return m_server.OpenRequests() == 1; }));
   }
   m_server.ReleaseHeld();

@@ -27,9 +27,9 @@ constexpr const char* kPassword = "Pw&d=#+ 9";
 class ReportSpy final : public PositionReporter {
  public:
   ReportSpy(PositionTracker& tracker, QtHttpClient& http) : m_tracker(tracker), m_http(http) {}
-  void SendPosition(const SimSample& sample) override {
+  void SendPosition(const SimSample& sample, const LegRecord& leg) override {
     const double before = m_tracker.LastReportTimer();
-    m_tracker.SendPosition(sample);
+    m_tracker.SendPosition(sample, leg);
     if (m_tracker.LastReportTimer() != before) {
       dueLatitudes.push_back(sample.Latitude);
     }

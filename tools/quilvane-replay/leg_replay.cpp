@@ -63,7 +63,7 @@ class NoWarnings final : public WarningPresenter {
 
 class NoPositions final : public PositionReporter {
  public:
-  void SendPosition(const SimSample&) override {}
+  void SendPosition(const SimSample&, const LegRecord&) override {}
 };
 
 // The replayed program: the monitor over an in-process stand-in whose offsets the
@@ -86,6 +86,9 @@ class Replay final : public SampleTap, public LegReporter {
     m_clock.zone.zoneName = content.header.zoneName;
     m_clock.zone.isDaylight = content.header.zoneDaylight;
     sim::AircraftState defaults;
+    // What the recording does not hold is not known: no load (a recording made before the
+    // touchdown was read shows none).
+    defaults.gForce = 0;
     sim::PublishState(defaults, m_space);
     WireSampleHooks(m_reader.Hooks(), m_errors, m_config, m_airports, m_clock, content.header.locale);
     SampleHooks& hooks = m_reader.Hooks();
