@@ -43,12 +43,7 @@ class SessionTest : public MainWindowFixture {
   void FlyALeg() {
     Tick();
     Click("cmdStart");
-    aircraft.groundSpeedKnots = 6;
-    Tick();
-    aircraft.onGround = false;
-    aircraft.groundSpeedKnots = 120;
-    aircraft.indicatedKnots = 110;
-    aircraft.altitudeFeet = 4000;
+    TakeOff();
     for (int i = 0; i < 300; ++i) {
       aircraft.latitude -= 0.546 / 300;
       aircraft.longitude -= 1.049 / 300;
