@@ -16,6 +16,19 @@ std::string ProblemLine(const std::string& what, const ReportFile& file) {
   return what + " " + Utf8FromPath(file.path) + (file.problem.empty() ? "" : ": " + file.problem);
 }
 
+// Where a report's files went, for the tool-tip of the status panel's baton row.
+std::string ReportPlaceText(const LegReportOutcome& files) {
+  std::string text;
+  for (const auto& [what, file] : {std::pair{"Flight log", &files.flightLog}, std::pair{"Summary image", &files.image}}) {
+    if (!text.empty()) {
+      text += "\n";
+    }
+    text += file->written ? std::string(what) + ": " + Utf8FromPath(file->path)
+                          : std::string(what) + " not written: " + Utf8FromPath(file->path);
+  }
+  return text;
+}
+
 }  // namespace
 
 void Monitor::ReportLeg() {
@@ -54,14 +67,15 @@ void Monitor::WriteQueuedReports() {
   while (!m_reportQueue.empty()) {
     m_reportInProgress = std::move(m_reportQueue.front());
     m_reportQueue.pop_front();
-    WriteReport(*m_reportInProgress);
+    m_lastReportOutcome = WriteReport(*m_reportInProgress);
+    m_view.lblStatToolTip[kBatonRow] = ReportPlaceText(*m_lastReportOutcome);
     m_lastReport = std::move(m_reportInProgress);
     m_reportInProgress.reset();
   }
   LockLegButtons(false);
 }
 
-void Monitor::WriteReport(FinishedLeg& finished) {
+LegReportOutcome Monitor::WriteReport(FinishedLeg& finished) {
   Notify(LegEvent::Reporting);
   m_ctx.ui.SetBusyCursor(true);
   Guarded([this] { m_ctx.ui.ProcessPendingEvents(); });
@@ -79,7 +93,7 @@ void Monitor::WriteReport(FinishedLeg& finished) {
   if (image.written && flightLog.written) {
     Notify(LegEvent::Reported);
     Guarded([&] { m_ctx.ui.OpenWithViewer(flightLog.path); });
-    return;
+    return {image, flightLog};
   }
   // Nothing of the leg is lost: the journal keeps it until both files are on disk.
   Notify(LegEvent::ReportFailed);
@@ -93,6 +107,7 @@ void Monitor::WriteReport(FinishedLeg& finished) {
   }
   text += "\n\nThe leg is kept; Quilvane writes its report again when it starts next, once there is room.";
   Guarded([&] { m_ctx.ui.ShowMessage(text, kApplicationTitle, MessageIcon::Critical); });
+  return {image, flightLog};
 }
 
 void Monitor::LockLegButtons(bool locked) {
