@@ -1,7 +1,7 @@
 // The settings window's tools: the two airport list imports and the login test.
 #include <utility>
 
-#include "net/login_test.h"
+#include "net/login_check.h"
 #include "settings/settings_form_model.h"
 #include "settings/settings_form_texts.h"
 #include "util/paths.h"

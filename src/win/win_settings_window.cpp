@@ -5,7 +5,7 @@
 
 #include "settings/settings_form_texts.h"
 #include "win/win_form_controls.h"
-#include "win/win_validate_test_window.h"
+#include "win/win_validate_check_window.h"
 
 namespace quilvane {
 namespace {
@@ -163,7 +163,7 @@ void WinSettingsWindow::OnCommand(int id, int code) {
       break;
     case kIdCmdValidTest:
       if (!m_validateTest) {
-        m_validateTest = std::make_unique<WinValidateTestWindow>(m_links.ui);
+        m_validateTest = std::make_unique<WinValidateCheckWindow>(m_links.ui);
       }
       m_validateTest->Open(m_window);
       break;
