@@ -196,7 +196,7 @@ QGroupBox* frmSettings::BuildTrackingFrame() {
     Paint();
   });
   connect(m_cmdTestLogin, &QPushButton::clicked, this, [this] {
-    m_model.cmdTestLogin_Click(m_links.http, m_links.ui);
+    m_model.cmdTestLogin_Click(m_links.testLogin, m_links.ui);
     Paint();
   });
   return frame;

@@ -43,4 +43,11 @@ LoginTestResult TestLogin(HttpClient& http, UserInterface& ui, const std::string
   return LoginTestResult::Refused;
 }
 
+std::function<void(const std::string& serverUrl, const std::string& username, const std::string& password,
+                   UserInterface& ui)>
+LoginTesterOver(HttpClient& http) {
+  return [&http](const std::string& serverUrl, const std::string& username, const std::string& password,
+                 UserInterface& ui) { TestLogin(http, ui, serverUrl, username, password); };
+}
+
 }  // namespace quilvane

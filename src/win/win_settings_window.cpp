@@ -152,7 +152,7 @@ void WinSettingsWindow::OnCommand(int id, int code) {
     case kIdChkSendPosition: m_model.SetSendPosition(Checked(id)); break;
     case kIdCmdResetWarning: m_model.cmdResetWarning_Click(); break;
     case kIdCmdTestLogin:
-      m_model.cmdTestLogin_Click(m_links.http, m_links.ui);
+      m_model.cmdTestLogin_Click(m_links.testLogin, m_links.ui);
       Paint();
       break;
     case kIdCmdAirportsRead:
