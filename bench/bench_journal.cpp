@@ -11,6 +11,7 @@
 #include "journal/recording_format.h"
 #include "monitor_program.h"
 #include "quilvane-replay/leg_replay.h"
+#include "simlink/sim_offsets.h"
 
 namespace {
 
@@ -19,23 +20,23 @@ using bench::Program;
 
 // The reads of the clock, position and flag batches: offset and size.
 constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 17> kBatchReads = {{
-    {0x0238, 3},
-    {0x023E, 2},
-    {0x0240, 2},
-    {0x0246, 2},
-    {0x0560, 8},
-    {0x0568, 8},
-    {0x0570, 8},
-    {0x02C8, 4},
-    {0x02BC, 4},
-    {0x02B4, 4},
-    {0x0366, 2},
-    {0x036D, 1},
-    {0x05DC, 2},
-    {0x0840, 2},
-    {0x0C1A, 2},
-    {0x30C0, 8},
-    {0x32FC, 2},
+    {kFieldClockTime.offset, kFieldClockTime.size},
+    {kFieldClockDayOfYear.offset, kFieldClockDayOfYear.size},
+    {kFieldClockYear.offset, kFieldClockYear.size},
+    {kFieldZoneOffset.offset, kFieldZoneOffset.size},
+    {kFieldLatitude.offset, kFieldLatitude.size},
+    {kFieldLongitude.offset, kFieldLongitude.size},
+    {kFieldAltitude.offset, kFieldAltitude.size},
+    {kFieldVerticalSpeed.offset, kFieldVerticalSpeed.size},
+    {kFieldIas.offset, kFieldIas.size},
+    {kFieldGroundSpeed.offset, kFieldGroundSpeed.size},
+    {kFieldOnGround.offset, kFieldOnGround.size},
+    {kFieldOverspeed.offset, kFieldOverspeed.size},
+    {kFieldSlew.offset, kFieldSlew.size},
+    {kFieldCrashed.offset, kFieldCrashed.size},
+    {kFieldSimRate.offset, kFieldSimRate.size},
+    {kFieldTotalWeight.offset, kFieldTotalWeight.size},
+    {kFieldAircraftCounter.offset, kFieldAircraftCounter.size},
 }};
 
 // The CPU time this thread has used, in seconds: on a busy machine the wall time of a

@@ -29,6 +29,7 @@
 #include "simlink/in_process_transport.h"
 #include "simlink/posix_transport.h"
 #include "simlink/request_buffer.h"
+#include "simlink/sim_offsets.h"
 #include "simlink/sim_readers.h"
 #include "util/clock.h"
 
@@ -156,7 +157,7 @@ void BM_ThreeOneByteRoundTripsPosix(benchmark::State& state) {
   std::uint8_t byte = 0;
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i) {
-      client.FsuipcRead(0x036D, 1, &byte, result);
+      client.FsuipcRead(kFieldOverspeed.offset, kFieldOverspeed.size, &byte, result);
       client.FsuipcProcess(result);
     }
     benchmark::DoNotOptimize(byte);
@@ -285,8 +286,10 @@ void BM_LinkRoundTripOverSocketPingPong(benchmark::State& state) {
       const bool link = (turn == 0) == linkFirst;
       std::uint8_t overspeed = 0xFF;
       const Steady::time_point start = Steady::now();
-      const bool answered = link ? client.FsuipcRead(0x036D, 1, &overspeed, result) && client.FsuipcProcess(result)
-                                 : echo.RoundTrip(frame);
+      const bool answered = link
+                                ? client.FsuipcRead(kFieldOverspeed.offset, kFieldOverspeed.size, &overspeed, result) &&
+                                      client.FsuipcProcess(result)
+                                : echo.RoundTrip(frame);
       const std::chrono::duration<double> took = Steady::now() - start;
       (link ? linkTimes : socketTimes).push_back(took.count());
       failed += answered && (!link || overspeed == 0) ? 0 : 1;

@@ -10,13 +10,13 @@ namespace quilvane::sim {
 // Writes the state into the offset space in the interface's raw forms.
 void PublishState(const AircraftState& state, OffsetSpace& space);
 
-// Reads the simulator clock bytes (0x0238, 0x023E, 0x0240) back after a client
+// Reads the simulator clock fields (time, day of the year, year) back after a client
 // wrote them; returns the new local time, keeping `previous` when the bytes make
 // no valid date.
 DayCount ReadPublishedClock(const OffsetSpace& space, DayCount previous);
 
 // True when a client write of `count` bytes at `offset` touches the simulator
-// clock bytes (0x0238 up to the end of the year at 0x0240).
+// clock fields (from the time up to the end of the year).
 bool WritesPublishedClock(std::uint32_t offset, std::uint32_t count);
 
 }  // namespace quilvane::sim

@@ -5,28 +5,24 @@
 
 #include "sim/scenario.h"
 #include "simlink/fsuipc_client.h"
-#include "simlink/sim_readers.h"
+#include "simlink/sim_offsets.h"
 #include "util/code_page.h"
 
 namespace quilvane::sim {
 namespace {
 
-constexpr std::uint32_t kOffsetFsuipcVersion = 0x3304;
-constexpr std::uint32_t kOffsetSimVersion = 0x3308;
-constexpr std::uint32_t kOffsetTitle = 0x3D00;
-constexpr std::uint32_t kTextField = 256;
 constexpr std::uint32_t kSimVersionMark = 0xFADE0000;
 constexpr std::uint32_t kFs2004Number = 7;
 constexpr std::uint32_t kDefaultFsuipcVersion = 0x36240000;
 
-bool Overlaps(std::uint32_t offset, std::size_t size, std::uint32_t field) {
-  return offset < field + kTextField && offset + size > field;
+bool Overlaps(std::uint32_t offset, std::size_t size, const SimField& field) {
+  return offset < field.offset + field.size && offset + size > field.offset;
 }
 
 // Reads that name files on the recording PC; ours are served in their place.
 bool NamesRecordingFiles(const RecordedRead& read) {
-  return Overlaps(read.offset, read.bytes.size(), kOffsetInstallFolder) ||
-         Overlaps(read.offset, read.bytes.size(), kOffsetAircraftModelPath);
+  return Overlaps(read.offset, read.bytes.size(), kFieldInstallFolder) ||
+         Overlaps(read.offset, read.bytes.size(), kFieldAircraftModelPath);
 }
 
 std::uint32_t SimVersionWord(const std::string& name) {
@@ -70,7 +66,7 @@ ReplaySource::ReplaySource(const RecordingContent& content, double speed) : m_he
 std::string ReplaySource::AircraftTitle() const {
   for (const RecordingRecord& cycle : m_cycles) {
     for (const RecordedRead& read : cycle.reads) {
-      if (read.offset == kOffsetTitle && !read.bytes.empty()) {
+      if (read.offset == kFieldAircraftTitle.offset && !read.bytes.empty()) {
         const auto end = std::find(read.bytes.begin(), read.bytes.end(), std::uint8_t{0});
         return Windows1252ToUtf8(std::string(read.bytes.begin(), end));
       }
@@ -89,10 +85,10 @@ void ReplaySource::PublishOwnWords(OffsetSpace& space) const {
   if (!ParseFsuipcVersion(m_header.fsuipcVersionText, fsuipcWord) || fsuipcWord == 0) {
     fsuipcWord = kDefaultFsuipcVersion;
   }
-  space.SetU32(kOffsetFsuipcVersion, fsuipcWord);
-  space.SetU32(kOffsetSimVersion, SimVersionWord(m_header.simVersionName));
-  space.SetText(kOffsetInstallFolder, Utf8ToWindows1252(m_installationFolder), kTextField);
-  space.SetText(kOffsetAircraftModelPath, Utf8ToWindows1252(m_aircraftPath), kTextField);
+  space.SetU32(kFieldFsuipcVersion.offset, fsuipcWord);
+  space.SetU32(kFieldSimVersion.offset, SimVersionWord(m_header.simVersionName));
+  space.SetText(kFieldInstallFolder.offset, Utf8ToWindows1252(m_installationFolder), kFieldInstallFolder.size);
+  space.SetText(kFieldAircraftModelPath.offset, Utf8ToWindows1252(m_aircraftPath), kFieldAircraftModelPath.size);
 }
 
 void ReplaySource::Publish(std::size_t index, OffsetSpace& space) {

@@ -5,43 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "simlink/sim_offsets.h"
+
 namespace quilvane::sim {
 namespace {
 
-// Clients announce their own version in the upper half of the simulator version
-// word; the slot is an input only, and reading the word still gives the simulator's.
-constexpr std::uint32_t kClientVersionSlot = 0x330A;
-
-// The offsets the simulator alone sets: the interface offers them for reading only.
-// A client that wrote them would change what every later client reads: a version
-// word written as 0 makes every handshake fail, a crash flag written as 1 stays.
-// The clock, slew, rate, position and heading are the client's to set and are not here.
-struct ReadOnlyRange {
-  std::uint32_t offset;
-  std::uint32_t count;
-};
-constexpr std::array<ReadOnlyRange, 20> kReadOnly = {{
-    {0x0246, 2},    // the zone offset of the simulator's clock
-    {0x02B4, 4},    // ground speed
-    {0x02BC, 4},    // indicated airspeed
-    {0x02C8, 4},    // vertical speed
-    {0x030C, 4},    // vertical speed at the last touchdown
-    {0x0366, 2},    // on the ground
-    {0x036D, 1},    // overspeed warning
-    {0x0609, 1},    // engine type
-    {0x0840, 2},    // crashed
-    {0x0AEC, 2},    // number of engines
-    {0x11BA, 2},    // G load
-    {0x0E90, 2},    // wind speed
-    {0x0E92, 2},    // wind direction
-    {0x30C0, 8},    // total weight
-    {0x32FC, 2},    // aircraft counter
-    {0x3304, 4},    // the interface's version
-    {0x3308, 4},    // the simulator's version; its upper half is the client-version slot
-    {0x3C00, 256},  // the aircraft's flight-model path
-    {0x3D00, 256},  // the aircraft's title
-    {0x3E00, 256},  // the simulator's folder
-}};
+// The fields the simulator alone sets (SimFieldWriter::Simulator in the offset table)
+// are offered for reading only. A client that wrote them would change what every
+// later client reads: a version word written as 0 makes every handshake fail, a crash
+// flag written as 1 stays. The clock, slew, rate, position and heading are the client's.
+//
+// Clients announce their own version in the upper half of the simulator version word
+// (kFieldClientVersion); the slot is an input only, and reading the word still gives
+// the simulator's.
+constexpr std::uint32_t kClientVersionSlot = kFieldClientVersion.offset;
 
 }  // namespace
 
@@ -49,8 +26,9 @@ RequestProcessor::RequestProcessor(OffsetSpace& space, WriteObserver onWrite, Cl
     : m_space(space), m_onWrite(std::move(onWrite)), m_writes(writes) {}
 
 bool RequestProcessor::TouchesReadOnly(std::uint32_t offset, std::uint32_t count) {
-  return std::any_of(kReadOnly.begin(), kReadOnly.end(), [&](const ReadOnlyRange& range) {
-    return offset < range.offset + range.count && range.offset < offset + count;
+  return std::any_of(kSimFields.begin(), kSimFields.end(), [&](const SimField& field) {
+    return field.writer == SimFieldWriter::Simulator && offset < field.offset + field.size &&
+           field.offset < offset + count;
   });
 }
 

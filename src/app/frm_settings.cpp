@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/frm_validate_test.h"
+#include "app/frm_validate_check.h"
 #include "settings/settings_form_texts.h"
 
 namespace quilvane {
@@ -196,7 +196,7 @@ QGroupBox* frmSettings::BuildTrackingFrame() {
     Paint();
   });
   connect(m_cmdTestLogin, &QPushButton::clicked, this, [this] {
-    m_model.cmdTestLogin_Click(m_links.http, m_links.ui);
+    m_model.cmdTestLogin_Click(m_links.testLogin, m_links.ui);
     Paint();
   });
   return frame;
@@ -289,7 +289,7 @@ void frmSettings::cmdAbort_Click() {
 
 void frmSettings::cmdValidTest_Click() {
   if (m_validateTest == nullptr) {
-    m_validateTest = new frmValidateTest(m_links.ui, this);
+    m_validateTest = new frmValidateCheck(m_links.ui, this);
   }
   m_validateTest->Open();
 }

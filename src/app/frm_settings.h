@@ -21,7 +21,7 @@ class QGroupBox;
 
 namespace quilvane {
 
-class frmValidateTest;
+class frmValidateCheck;
 
 // The settings window ("Settings"): paints the SettingsFormModel and forwards every
 // change and click to it. Not modal; kept by its owner and shown again with Open(),
@@ -42,7 +42,7 @@ class frmSettings final : public QWidget {
   SettingsFormModel& Model() { return m_model; }
 
   // The "Confirm validation" window, once "Test a validation" made it; nullptr before.
-  frmValidateTest* ValidateTestWindow() const { return m_validateTest; }
+  frmValidateCheck* ValidateTestWindow() const { return m_validateTest; }
 
   // tiCycleTime, which refreshes the cycle-time label once a second while the window shows.
   QTimer& CycleTimer() { return m_tiCycleTime; }
@@ -92,7 +92,7 @@ class frmSettings final : public QWidget {
   QPushButton* m_cmdAirportsRead2 = nullptr;
   QPushButton* m_cmdSave = nullptr;
   QPushButton* m_cmdAbort = nullptr;
-  frmValidateTest* m_validateTest = nullptr;
+  frmValidateCheck* m_validateTest = nullptr;
 };
 
 }  // namespace quilvane

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "app/frm_main.h"
+#include "app/program_windows.h"
 #include "app/qt_app_environment.h"
 #include "app/qt_user_interface.h"
 #include "app/session.h"
-#include "app/windows.h"
 #include "net/qt_http_client.h"
 #include "records/summary_renderer.h"
 #include "settings/memory_secret_store.h"

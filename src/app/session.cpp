@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "monitor/sample_hooks.h"
+#include "net/login_check.h"
 #include "util/atomic_file.h"
 #include "util/paths.h"
 #include "util/version.h"
@@ -132,7 +133,7 @@ SettingsWindowLinks Session::SettingsLinks(std::function<void()> repaint) {
                                  repaint();
                                }
                              },
-                             m_ports.http,
+                             LoginTesterOver(m_ports.http),
                              Ui(),
                              m_airports,
                              [this] {

@@ -7,6 +7,7 @@
 
 #include "journal/recorded_track.h"
 #include "records/app_folders.h"
+#include "simlink/sim_offsets.h"
 #include "simlink/sim_readers.h"
 #include "util/date_time.h"
 #include "util/paths.h"
@@ -71,7 +72,7 @@ void LegRecorder::AfterRead(std::uint32_t offset, std::span<const std::uint8_t> 
   }
   std::vector<std::uint8_t>& slot = m_current[Key(offset, bytes.size())];
   slot.assign(bytes.begin(), bytes.end());
-  if (!m_cycleOpen && offset == kOffsetCrashed) {
+  if (!m_cycleOpen && offset == kFieldCrashed.offset) {
     m_quickRead = true;
   }
 }

@@ -3,14 +3,11 @@
 #include <cstring>
 
 #include "simlink/raw_units.h"
+#include "simlink/sim_offsets.h"
 
 namespace quilvane {
 
 namespace {
-
-// Where the position batch reads latitude and longitude: 64-bit raw values.
-constexpr std::uint16_t kLatitudeOffset = 0x0560;
-constexpr std::uint16_t kLongitudeOffset = 0x0568;
 
 std::int64_t RawValue(const std::vector<std::uint8_t>& bytes) {
   std::uint64_t value = 0;
@@ -33,13 +30,14 @@ std::vector<TrackPoint> RecordedTrack(const RecordingContent& content) {
       continue;
     }
     for (const RecordedRead& read : record.reads) {
-      if (read.bytes.size() != 8) {
+      // Latitude and longitude are 64-bit raw values, read in the position batch.
+      if (read.bytes.size() != kFieldLatitude.size) {
         continue;
       }
-      if (read.offset == kLatitudeOffset) {
+      if (read.offset == kFieldLatitude.offset) {
         lat = RawValue(read.bytes);
         haveLat = true;
-      } else if (read.offset == kLongitudeOffset) {
+      } else if (read.offset == kFieldLongitude.offset) {
         lon = RawValue(read.bytes);
         haveLon = true;
       }

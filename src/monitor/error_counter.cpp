@@ -56,14 +56,14 @@ void ErrorCounter::CountErrors(const MainView& view, const SimSample& sample, Le
       }
       if (condition.Active) {
         condition.EndTime = m_clock.LocalNow();
-        WriteErrorEntry(static_cast<int>(i), kResolved, sample, "");
+        WriteErrorEntry(static_cast<int>(i), EntryKind::Resolved, sample, "");
       }
       condition.ReferenceRate = sample.SimRate;
     }
     condition.StartTime = m_clock.LocalNow();
     condition.EndTime = 0;
     condition.Active = true;
-    WriteErrorEntry(static_cast<int>(i), kNew, sample, "");
+    WriteErrorEntry(static_cast<int>(i), EntryKind::New, sample, "");
     AddError(leg);
   }
 
@@ -72,7 +72,7 @@ void ErrorCounter::CountErrors(const MainView& view, const SimSample& sample, Le
     if (condition.Active && LampColor(view, i) == kColorGreen) {
       condition.Active = false;
       condition.EndTime = m_clock.LocalNow();
-      WriteErrorEntry(static_cast<int>(i), kResolved, sample, "");
+      WriteErrorEntry(static_cast<int>(i), EntryKind::Resolved, sample, "");
     }
   }
 }
@@ -102,15 +102,15 @@ void ErrorCounter::OpenError(int index, DayCount startTime, const SimSample& sam
   condition.StartTime = startTime;
   condition.EndTime = 0;
   condition.Active = true;
-  WriteErrorEntry(index, kNew, sample, "");
+  WriteErrorEntry(index, EntryKind::New, sample, "");
   AddError(leg);
 }
 
 void ErrorCounter::RaiseError(const std::string& text, const SimSample& sample) {
-  WriteErrorEntry(0, kNew, sample, text);
+  WriteErrorEntry(0, EntryKind::New, sample, text);
 }
 
-void ErrorCounter::WriteErrorEntry(int index, int kind, const SimSample& sample, const std::string& text) {
+void ErrorCounter::WriteErrorEntry(int index, EntryKind kind, const SimSample& sample, const std::string& text) {
   std::string head;
   if (!text.empty()) {
     head = "ERROR:          " + text;
@@ -119,7 +119,7 @@ void ErrorCounter::WriteErrorEntry(int index, int kind, const SimSample& sample,
     const ErrorCondition& condition = index >= 0 && static_cast<std::size_t>(index) < m_conditions.size()
                                           ? m_conditions[static_cast<std::size_t>(index)]
                                           : fallback;
-    if (kind == kNew) {
+    if (kind == EntryKind::New) {
       head = "ERROR NEW:      [" + condition.Name + "]";
     } else {
       head = "ERROR RESOLVED: [" + condition.Name + "]" + " (Duration " +

@@ -32,7 +32,7 @@ struct ErrorCondition {
 class ErrorCounter {
  public:
   // Which kind of entry WriteErrorEntry writes.
-  enum EntryKind { kResolved = 0, kNew = 1 };
+  enum class EntryKind { Resolved, New };
 
   // Writes through `log`, time-stamps with `clock`, formats with `locale`.
   ErrorCounter(EventLog& log, const Clock& clock, const FormatLocale& locale);
@@ -55,7 +55,7 @@ class ErrorCounter {
   void RaiseError(const std::string& text, const SimSample& sample);
 
   // Writes one entry: a one-off one when `text` is not empty, else a new or resolved one for `index`.
-  void WriteErrorEntry(int index, int kind, const SimSample& sample, const std::string& text);
+  void WriteErrorEntry(int index, EntryKind kind, const SimSample& sample, const std::string& text);
 
   // The table as it stands (empty before the first reset).
   const std::vector<ErrorCondition>& Conditions() const { return m_conditions; }

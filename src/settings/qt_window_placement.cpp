@@ -41,20 +41,9 @@ QRect QtPlacementWindow::NormalFrame() const {
   return QRect(m_widget.pos(), m_widget.size());
 }
 
-int QtPlacementWindow::Left() const {
-  return NormalFrame().left();
-}
-
-int QtPlacementWindow::Top() const {
-  return NormalFrame().top();
-}
-
-int QtPlacementWindow::Width() const {
-  return NormalFrame().width();
-}
-
-int QtPlacementWindow::Height() const {
-  return NormalFrame().height();
+PlacementRect QtPlacementWindow::NormalPlace() const {
+  const QRect frame = NormalFrame();
+  return {frame.left(), frame.top(), frame.width(), frame.height()};
 }
 
 void QtPlacementWindow::Move(int left, int top) {

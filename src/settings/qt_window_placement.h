@@ -20,10 +20,7 @@ class QtPlacementWindow final : public PlacementWindow {
   std::string Name() const override;
   int State() const override;
   void SetNormal() override;
-  int Left() const override;
-  int Top() const override;
-  int Width() const override;
-  int Height() const override;
+  PlacementRect NormalPlace() const override;
   void Move(int left, int top) override;
 
  private:

@@ -4,13 +4,18 @@
 #include <string>
 
 #include "geo/airport_database.h"
-#include "net/http_client.h"
 #include "settings/secret_store.h"
 #include "settings/settings.h"
 #include "util/format_locale.h"
 #include "util/user_interface.h"
 
 namespace quilvane {
+
+// "Test login": asks the tracking server whether it accepts the server, user name and
+// password as typed and tells the pilot through `ui`. The program passes in its own
+// (the login test over its HTTP client), so the settings know nothing of the network.
+using LoginTester = std::function<void(const std::string& serverUrl, const std::string& username,
+                                       const std::string& password, UserInterface& ui)>;
 
 // A scroll bar of the settings window: its range and steps.
 struct ScrollRange {
@@ -110,7 +115,7 @@ class SettingsFormModel {
 
   // "Test login": asks the tracking server about the server, user name and password as typed,
   // and tells the result in a message box. Nothing is saved.
-  void cmdTestLogin_Click(HttpClient& http, UserInterface& ui);
+  void cmdTestLogin_Click(const LoginTester& testLogin, UserInterface& ui);
 
  private:
   Settings& m_settings;
@@ -136,7 +141,7 @@ struct SettingsWindowLinks {
   Settings& settings;                   // the program's settings record, edited in place
   SecretStore& secrets;                 // asked whether the password outlives this run
   SettingsFormModel::SaveHandler save;  // "Save settings": store and apply the record (SaveSettings, ApplySettings)
-  HttpClient& http;                     // the login test's request
+  LoginTester testLogin;                // the login test's request
   UserInterface& ui;                    // message boxes, input box, busy pointer, pending events
   AirportDatabase& airports;            // the two list imports
   CycleTimeSource cycleTime;            // the monitor cycle's totals (CycleDurationSum, CycleCount)

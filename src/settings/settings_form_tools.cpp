@@ -1,7 +1,6 @@
 // The settings window's tools: the two airport list imports and the login test.
 #include <utility>
 
-#include "net/login_test.h"
 #include "settings/settings_form_model.h"
 #include "settings/settings_form_texts.h"
 #include "util/paths.h"
@@ -97,12 +96,14 @@ void SettingsFormModel::ImportAirports(AirportListFormat format, AirportDatabase
   }
 }
 
-void SettingsFormModel::cmdTestLogin_Click(HttpClient& http, UserInterface& ui) {
+void SettingsFormModel::cmdTestLogin_Click(const LoginTester& testLogin, UserInterface& ui) {
   if (m_busy) {
     return;
   }
   BusyScope busy(m_busy, ui);
-  TestLogin(http, ui, m_server, m_username, m_password);
+  if (testLogin) {
+    testLogin(m_server, m_username, m_password, ui);
+  }
 }
 
 }  // namespace quilvane

@@ -39,10 +39,11 @@ void SaveWindowPlacement(PlacementWindow& window, SettingsStore& store, const st
   if (state != kWindowNormal) {
     window.SetNormal();
   }
-  store.WriteValue(kWindowsSection, "Left$" + suffix, std::to_string(window.Left()));
-  store.WriteValue(kWindowsSection, "Top" + suffix, std::to_string(window.Top()));
-  store.WriteValue(kWindowsSection, "Width" + suffix, std::to_string(window.Width()));
-  store.WriteValue(kWindowsSection, "Height" + suffix, std::to_string(window.Height()));
+  const PlacementRect normal = window.NormalPlace();
+  store.WriteValue(kWindowsSection, "Left$" + suffix, std::to_string(normal.left));
+  store.WriteValue(kWindowsSection, "Top" + suffix, std::to_string(normal.top));
+  store.WriteValue(kWindowsSection, "Width" + suffix, std::to_string(normal.width));
+  store.WriteValue(kWindowsSection, "Height" + suffix, std::to_string(normal.height));
   store.Flush();
 }
 
@@ -51,13 +52,14 @@ void RestoreWindowPlacement(PlacementWindow& window, SettingsStore& store, const
   const std::string suffix = name.empty() ? window.Name() : name;
   WindowPosition place{ReadPlacementValue(store, "Left$" + suffix, kNothingStored),
                        ReadPlacementValue(store, "Top" + suffix, kNothingStored)};
-  const int width = ReadPlacementValue(store, "Width" + suffix, window.Width());
-  const int height = ReadPlacementValue(store, "Height" + suffix, window.Height());
+  const PlacementRect current = window.NormalPlace();
+  const int width = ReadPlacementValue(store, "Width" + suffix, current.width);
+  const int height = ReadPlacementValue(store, "Height" + suffix, current.height);
   if (place.left != kNothingStored) {
     place = FitToScreen(place, width, height, screen);
   }
   if (place.left == kNothingStored || place.top == kNothingStored) {
-    place = CentreOnScreen(window.Width(), window.Height(), screen);
+    place = CentreOnScreen(current.width, current.height, screen);
   }
   window.Move(place.left, place.top);
 }

@@ -20,6 +20,14 @@ struct WindowPosition {
   int top = 0;   // top edge
 };
 
+// A window's normal placement: where it is and how big when neither minimised nor maximised.
+struct PlacementRect {
+  int left = 0;    // left edge
+  int top = 0;     // top edge
+  int width = 0;   // width
+  int height = 0;  // height
+};
+
 // The window states as stored: normal, minimised, maximised.
 enum WindowState : int { kWindowNormal = 0, kWindowMinimised = 1, kWindowMaximised = 2 };
 
@@ -37,14 +45,17 @@ class PlacementWindow {
   // Brings a minimised or maximised window back to its normal state.
   virtual void SetNormal() = 0;
 
-  // The current left edge, top edge, width and height.
-  virtual int Left() const = 0;
-  virtual int Top() const = 0;
-  virtual int Width() const = 0;
-  virtual int Height() const = 0;
+  // The current normal placement: left edge, top edge, width and height.
+  virtual PlacementRect NormalPlace() const = 0;
 
   // Moves the window; its size and state stay.
   virtual void Move(int left, int top) = 0;
+
+  // The normal placement's edges and size, one at a time.
+  int Left() const { return NormalPlace().left; }
+  int Top() const { return NormalPlace().top; }
+  int Width() const { return NormalPlace().width; }
+  int Height() const { return NormalPlace().height; }
 };
 
 // Stores the window's state, then (brought back to normal first) the edges and size

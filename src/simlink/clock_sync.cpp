@@ -26,17 +26,18 @@ bool ClockSync::WriteSimClock(DayCount localTime) {
   date.hour = date.minute = date.second = date.millisecond = 0;
   const int dayOfYear = static_cast<int>(DayCountFromFields(date) - DayCountFromFields(newYear)) + 1;
 
-  const std::array<std::uint8_t, 3> time = {static_cast<std::uint8_t>(fields.hour),
-                                            static_cast<std::uint8_t>(fields.minute),
-                                            static_cast<std::uint8_t>(fields.second)};
-  const std::array<std::uint8_t, 2> day = LittleEndian16(dayOfYear);
-  const std::array<std::uint8_t, 2> year = LittleEndian16(fields.year);
+  const std::array<std::uint8_t, kFieldClockTime.size> time = {static_cast<std::uint8_t>(fields.hour),
+                                                               static_cast<std::uint8_t>(fields.minute),
+                                                               static_cast<std::uint8_t>(fields.second)};
+  const std::array<std::uint8_t, kFieldClockDayOfYear.size> day = LittleEndian16(dayOfYear);
+  const std::array<std::uint8_t, kFieldClockYear.size> year = LittleEndian16(fields.year);
 
   // Whatever was queued is sent even when a later write could not be queued.
   std::int32_t result = kFsuipcOk;
-  bool allQueued = m_client.FsuipcWrite(kOffsetClockTime, 3, time.data(), result);
-  allQueued = m_client.FsuipcWrite(kOffsetClockDayOfYear, 2, day.data(), result) && allQueued;
-  allQueued = m_client.FsuipcWrite(kOffsetClockYear, 2, year.data(), result) && allQueued;
+  bool allQueued = m_client.FsuipcWrite(kFieldClockTime.offset, kFieldClockTime.size, time.data(), result);
+  allQueued =
+      m_client.FsuipcWrite(kFieldClockDayOfYear.offset, kFieldClockDayOfYear.size, day.data(), result) && allQueued;
+  allQueued = m_client.FsuipcWrite(kFieldClockYear.offset, kFieldClockYear.size, year.data(), result) && allQueued;
   const bool processed = m_client.FsuipcProcess(result);
   if (processed) {
     // Set back by more than a day ("+ date" on a simulator dated later), it is still its clock.

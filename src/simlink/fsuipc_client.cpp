@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "simlink/sim_offsets.h"
 #include "util/user_interface.h"
 
 namespace quilvane {
@@ -34,9 +35,6 @@ constexpr std::array<const char*, 17> kErrorTexts = {
 constexpr std::array<const char*, 9> kSimulatorNames = {"Any", "FS98",   "FS2K",   "CFS2",        "CFS1",
                                                         "FLY", "FS2002", "FS2004", "FSYETANOTHER"};
 
-constexpr std::uint32_t kOffsetFsuipcVersion = 0x3304;
-constexpr std::uint32_t kOffsetSimVersion = 0x3308;
-constexpr std::uint32_t kOffsetLibVersion = 0x330A;
 constexpr std::int32_t kMinimumFsuipcVersion = 0x19980005;
 constexpr std::uint32_t kSimVersionMark = 0xFADE;
 constexpr int kHandshakePasses = 5;
@@ -182,11 +180,11 @@ bool FsuipcClient::FsuipcOpen(std::uint32_t requestedVersion, std::int32_t& resu
 bool FsuipcClient::Handshake(std::int32_t& result) {
   // A network client answers zeros until it has the data, so ask a few times.
   for (int pass = 0; pass < kHandshakePasses; ++pass) {
-    if (!FsuipcRead(kOffsetFsuipcVersion, 4, &m_fsuipcVersion, result) ||
-        !FsuipcRead(kOffsetSimVersion, 4, &m_simVersionWord, result)) {
+    if (!FsuipcRead(kFieldFsuipcVersion.offset, kFieldFsuipcVersion.size, &m_fsuipcVersion, result) ||
+        !FsuipcRead(kFieldSimVersion.offset, kFieldSimVersion.size, &m_simVersionWord, result)) {
       return false;
     }
-    if (pass == 0 && !FsuipcWrite(kOffsetLibVersion, 2, &m_libVersion, result)) {
+    if (pass == 0 && !FsuipcWrite(kFieldClientVersion.offset, kFieldClientVersion.size, &m_libVersion, result)) {
       return false;
     }
     if (!FsuipcProcess(result)) {

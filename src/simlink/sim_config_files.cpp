@@ -144,7 +144,7 @@ std::filesystem::path SimConfigFiles::SimConfigFilePath() {
     path = (complete ? PathFromUtf8(folder) : std::filesystem::path("/")) / "Microsoft" / "FS9" / "FS9.CFG";
   } else {
     // The simulator's folder text ends with its separator.
-    const std::string folder = m_reader.ReadSimText(kOffsetInstallFolder);
+    const std::string folder = m_reader.ReadSimText(kFieldInstallFolder.offset);
     complete = !folder.empty();
     path = NativePathFromSimulator(folder + "FS2002.CFG");
   }
@@ -250,7 +250,7 @@ std::filesystem::path SimConfigFiles::AircraftConfigFilePath() {
     // The flight-model path is relative to the simulator's folder; its own
     // folder holds the aircraft's configuration file.
     const std::string modelFile =
-        m_reader.ReadSimText(kOffsetInstallFolder) + m_reader.ReadSimText(kOffsetAircraftModelPath);
+        m_reader.ReadSimText(kFieldInstallFolder.offset) + m_reader.ReadSimText(kFieldAircraftModelPath.offset);
     m_aircraftCfgPath = NativePathFromSimulator(ParentFolder(modelFile) + "\\AIRCRAFT.CFG");
   }
   return m_aircraftCfgPath;

@@ -12,30 +12,6 @@
 namespace quilvane {
 namespace {
 
-constexpr std::uint32_t kOffsetZoneOffset = 0x0246;
-constexpr std::uint32_t kOffsetLatitude = 0x0560;
-constexpr std::uint32_t kOffsetLongitude = 0x0568;
-constexpr std::uint32_t kOffsetAltitude = 0x0570;
-constexpr std::uint32_t kOffsetVerticalSpeed = 0x02C8;
-constexpr std::uint32_t kOffsetTouchdownVerticalSpeed = 0x030C;
-constexpr std::uint32_t kOffsetGForce = 0x11BA;
-constexpr std::uint32_t kOffsetIas = 0x02BC;
-constexpr std::uint32_t kOffsetGroundSpeed = 0x02B4;
-constexpr std::uint32_t kOffsetOnGround = 0x0366;
-constexpr std::uint32_t kOffsetOverspeed = 0x036D;
-constexpr std::uint32_t kOffsetSlew = 0x05DC;
-constexpr std::uint32_t kOffsetSimRate = 0x0C1A;
-constexpr std::uint32_t kOffsetTotalWeight = 0x30C0;
-constexpr std::uint32_t kOffsetAircraftCounter = 0x32FC;
-constexpr std::uint32_t kOffsetAircraftTitle = 0x3D00;
-constexpr std::uint32_t kOffsetEngineType = 0x0609;
-constexpr std::uint32_t kOffsetEngineCount = 0x0AEC;
-constexpr std::uint32_t kOffsetHeading = 0x0580;
-constexpr std::uint32_t kOffsetWindSpeed = 0x0E90;
-constexpr std::uint32_t kOffsetWindDirection = 0x0E92;
-
-constexpr std::size_t kSimTextSize = 256;
-
 // The answers come as little-endian bytes whatever the machine we run on.
 std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
   std::uint64_t value = 0;
@@ -145,14 +121,14 @@ bool SimReader::ReadBatch(std::initializer_list<Request> requests) {
 }
 
 bool SimReader::ReadSimClock(DayCount& localTime, std::int16_t& zoneOffset) {
-  std::array<std::uint8_t, 3> time{};
-  std::array<std::uint8_t, 2> dayOfYear{};
-  std::array<std::uint8_t, 2> year{};
-  std::array<std::uint8_t, 2> zone{};
-  if (!ReadBatch({{kOffsetClockTime, time},
-                  {kOffsetClockDayOfYear, dayOfYear},
-                  {kOffsetClockYear, year},
-                  {kOffsetZoneOffset, zone}})) {
+  std::array<std::uint8_t, kFieldClockTime.size> time{};
+  std::array<std::uint8_t, kFieldClockDayOfYear.size> dayOfYear{};
+  std::array<std::uint8_t, kFieldClockYear.size> year{};
+  std::array<std::uint8_t, kFieldZoneOffset.size> zone{};
+  if (!ReadBatch({{kFieldClockTime.offset, time},
+                  {kFieldClockDayOfYear.offset, dayOfYear},
+                  {kFieldClockYear.offset, year},
+                  {kFieldZoneOffset.offset, zone}})) {
     return false;
   }
   // 1 January of the year, plus the days after it, plus the time of day.
@@ -179,20 +155,20 @@ bool SimReader::ReadSimClock(DayCount& localTime, std::int16_t& zoneOffset) {
 
 bool SimReader::ReadSimPosition(double& latitude, double& longitude, double& altitude, double& verticalSpeed,
                                 double& ias, double& groundSpeed, double& heading) {
-  std::array<std::uint8_t, 8> rawLatitude{};
-  std::array<std::uint8_t, 8> rawLongitude{};
-  std::array<std::uint8_t, 8> rawAltitude{};
-  std::array<std::uint8_t, 4> rawVerticalSpeed{};
-  std::array<std::uint8_t, 4> rawIas{};
-  std::array<std::uint8_t, 4> rawGroundSpeed{};
-  std::array<std::uint8_t, 4> rawHeading{};
-  if (!ReadBatch({{kOffsetLatitude, rawLatitude},
-                  {kOffsetLongitude, rawLongitude},
-                  {kOffsetAltitude, rawAltitude},
-                  {kOffsetVerticalSpeed, rawVerticalSpeed},
-                  {kOffsetIas, rawIas},
-                  {kOffsetGroundSpeed, rawGroundSpeed},
-                  {kOffsetHeading, rawHeading}})) {
+  std::array<std::uint8_t, kFieldLatitude.size> rawLatitude{};
+  std::array<std::uint8_t, kFieldLongitude.size> rawLongitude{};
+  std::array<std::uint8_t, kFieldAltitude.size> rawAltitude{};
+  std::array<std::uint8_t, kFieldVerticalSpeed.size> rawVerticalSpeed{};
+  std::array<std::uint8_t, kFieldIas.size> rawIas{};
+  std::array<std::uint8_t, kFieldGroundSpeed.size> rawGroundSpeed{};
+  std::array<std::uint8_t, kFieldHeading.size> rawHeading{};
+  if (!ReadBatch({{kFieldLatitude.offset, rawLatitude},
+                  {kFieldLongitude.offset, rawLongitude},
+                  {kFieldAltitude.offset, rawAltitude},
+                  {kFieldVerticalSpeed.offset, rawVerticalSpeed},
+                  {kFieldIas.offset, rawIas},
+                  {kFieldGroundSpeed.offset, rawGroundSpeed},
+                  {kFieldHeading.offset, rawHeading}})) {
     return false;
   }
   latitude = static_cast<double>(S64(rawLatitude)) / kLatitudeUnitsPerDegree;
@@ -209,20 +185,20 @@ bool SimReader::ReadSimPosition(double& latitude, double& longitude, double& alt
 
 bool SimReader::ReadSimFlags(bool& onGround, bool& slew, bool& crashed, bool& overspeed, double& simRate,
                              std::int16_t& aircraftCounter, double& totalWeight) {
-  std::array<std::uint8_t, 2> rawOnGround{};
-  std::array<std::uint8_t, 1> rawOverspeed{};
-  std::array<std::uint8_t, 2> rawSlew{};
-  std::array<std::uint8_t, 2> rawCrashed{};
-  std::array<std::uint8_t, 2> rawRate{};
-  std::array<std::uint8_t, 8> rawWeight{};
-  std::array<std::uint8_t, 2> rawCounter{};
-  if (!ReadBatch({{kOffsetOnGround, rawOnGround},
-                  {kOffsetOverspeed, rawOverspeed},
-                  {kOffsetSlew, rawSlew},
-                  {kOffsetCrashed, rawCrashed},
-                  {kOffsetSimRate, rawRate},
-                  {kOffsetTotalWeight, rawWeight},
-                  {kOffsetAircraftCounter, rawCounter}})) {
+  std::array<std::uint8_t, kFieldOnGround.size> rawOnGround{};
+  std::array<std::uint8_t, kFieldOverspeed.size> rawOverspeed{};
+  std::array<std::uint8_t, kFieldSlew.size> rawSlew{};
+  std::array<std::uint8_t, kFieldCrashed.size> rawCrashed{};
+  std::array<std::uint8_t, kFieldSimRate.size> rawRate{};
+  std::array<std::uint8_t, kFieldTotalWeight.size> rawWeight{};
+  std::array<std::uint8_t, kFieldAircraftCounter.size> rawCounter{};
+  if (!ReadBatch({{kFieldOnGround.offset, rawOnGround},
+                  {kFieldOverspeed.offset, rawOverspeed},
+                  {kFieldSlew.offset, rawSlew},
+                  {kFieldCrashed.offset, rawCrashed},
+                  {kFieldSimRate.offset, rawRate},
+                  {kFieldTotalWeight.offset, rawWeight},
+                  {kFieldAircraftCounter.offset, rawCounter}})) {
     return false;
   }
   onGround = U16(rawOnGround) == 1;
@@ -236,9 +212,9 @@ bool SimReader::ReadSimFlags(bool& onGround, bool& slew, bool& crashed, bool& ov
 }
 
 bool SimReader::ReadTouchdown(double& touchdownFeetPerMinute, double& gForce) {
-  std::array<std::uint8_t, 4> rawTouchdown{};
-  std::array<std::uint8_t, 2> rawG{};
-  if (!ReadBatch({{kOffsetTouchdownVerticalSpeed, rawTouchdown}, {kOffsetGForce, rawG}})) {
+  std::array<std::uint8_t, kFieldTouchdownVerticalSpeed.size> rawTouchdown{};
+  std::array<std::uint8_t, kFieldGForce.size> rawG{};
+  if (!ReadBatch({{kFieldTouchdownVerticalSpeed.offset, rawTouchdown}, {kFieldGForce.offset, rawG}})) {
     return false;
   }
   const double feetPerMinute = static_cast<double>(S32(rawTouchdown)) * kVerticalSpeedFeetPerMinutePerUnit;
@@ -253,22 +229,22 @@ bool SimReader::ReadTouchdown(double& touchdownFeetPerMinute, double& gForce) {
 }
 
 std::string SimReader::ReadAircraftTitle() {
-  return ReadSimText(kOffsetAircraftTitle);
+  return ReadSimText(kFieldAircraftTitle.offset);
 }
 
 std::int16_t SimReader::ReadEngineType() {
-  std::array<std::uint8_t, 1> raw{};
-  return ReadBatch({{kOffsetEngineType, raw}}) ? static_cast<std::int16_t>(raw[0]) : std::int16_t{0};
+  std::array<std::uint8_t, kFieldEngineType.size> raw{};
+  return ReadBatch({{kFieldEngineType.offset, raw}}) ? static_cast<std::int16_t>(raw[0]) : std::int16_t{0};
 }
 
 std::int16_t SimReader::ReadEngineCount() {
-  std::array<std::uint8_t, 2> raw{};
-  return ReadBatch({{kOffsetEngineCount, raw}}) ? S16(raw) : std::int16_t{0};
+  std::array<std::uint8_t, kFieldEngineCount.size> raw{};
+  return ReadBatch({{kFieldEngineCount.offset, raw}}) ? S16(raw) : std::int16_t{0};
 }
 
 std::int16_t SimReader::ReadAircraftCounter() {
-  std::array<std::uint8_t, 2> raw{};
-  return ReadBatch({{kOffsetAircraftCounter, raw}}) ? S16(raw) : std::int16_t{1};
+  std::array<std::uint8_t, kFieldAircraftCounter.size> raw{};
+  return ReadBatch({{kFieldAircraftCounter.offset, raw}}) ? S16(raw) : std::int16_t{1};
 }
 
 std::string SimReader::ReadSimText(std::uint32_t offset) {
@@ -277,8 +253,8 @@ std::string SimReader::ReadSimText(std::uint32_t offset) {
 }
 
 bool SimReader::ReadCrashFlag() {
-  std::array<std::uint8_t, 2> raw{};
-  return ReadBatch({{kOffsetCrashed, raw}}) && U16(raw) == 1;
+  std::array<std::uint8_t, kFieldCrashed.size> raw{};
+  return ReadBatch({{kFieldCrashed.offset, raw}}) && U16(raw) == 1;
 }
 
 void SimReader::RefreshCrashFlag(SimSample& sample) {
@@ -286,10 +262,12 @@ void SimReader::RefreshCrashFlag(SimSample& sample) {
 }
 
 bool SimReader::ReadSimWind(double& heading, double& windDirection, double& windSpeed) {
-  std::array<std::uint8_t, 4> rawHeading{};
-  std::array<std::uint8_t, 2> rawSpeed{};
-  std::array<std::uint8_t, 2> rawDirection{};
-  if (!ReadBatch({{kOffsetHeading, rawHeading}, {kOffsetWindSpeed, rawSpeed}, {kOffsetWindDirection, rawDirection}})) {
+  std::array<std::uint8_t, kFieldHeading.size> rawHeading{};
+  std::array<std::uint8_t, kFieldWindSpeed.size> rawSpeed{};
+  std::array<std::uint8_t, kFieldWindDirection.size> rawDirection{};
+  if (!ReadBatch({{kFieldHeading.offset, rawHeading},
+                  {kFieldWindSpeed.offset, rawSpeed},
+                  {kFieldWindDirection.offset, rawDirection}})) {
     return false;
   }
   if (!WithinSampleLimits(SampleQuantity::WindSpeedKnots, S16(rawSpeed))) {

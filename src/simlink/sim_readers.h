@@ -9,18 +9,11 @@
 
 #include "simlink/fsuipc_client.h"
 #include "simlink/sample_tap.h"
+#include "simlink/sim_offsets.h"
 #include "simlink/sim_sample.h"
 #include "util/clock.h"
 
 namespace quilvane {
-
-// Simulator offsets that other parts of the link read or write themselves.
-inline constexpr std::uint32_t kOffsetClockTime = 0x0238;          // hour, minute, second (3 bytes)
-inline constexpr std::uint32_t kOffsetClockDayOfYear = 0x023E;     // day of the year, 1 = 1 January (16 bits)
-inline constexpr std::uint32_t kOffsetClockYear = 0x0240;          // year (16 bits)
-inline constexpr std::uint32_t kOffsetInstallFolder = 0x3E00;      // the simulator's folder, ends with "\"
-inline constexpr std::uint32_t kOffsetAircraftModelPath = 0x3C00;  // the flight-model file, relative to it
-inline constexpr std::uint32_t kOffsetCrashed = 0x0840;            // crash flag, the one read of a quick cycle
 
 // The checks and look-ups that the sample read runs but that live above the link.
 // An empty hook stands for a check that could not run, and leaves the sample as a

@@ -5,7 +5,7 @@
 
 #include "settings/settings_form_texts.h"
 #include "win/win_form_controls.h"
-#include "win/win_validate_test_window.h"
+#include "win/win_validate_check_window.h"
 
 namespace quilvane {
 namespace {
@@ -152,7 +152,7 @@ void WinSettingsWindow::OnCommand(int id, int code) {
     case kIdChkSendPosition: m_model.SetSendPosition(Checked(id)); break;
     case kIdCmdResetWarning: m_model.cmdResetWarning_Click(); break;
     case kIdCmdTestLogin:
-      m_model.cmdTestLogin_Click(m_links.http, m_links.ui);
+      m_model.cmdTestLogin_Click(m_links.testLogin, m_links.ui);
       Paint();
       break;
     case kIdCmdAirportsRead:
@@ -163,7 +163,7 @@ void WinSettingsWindow::OnCommand(int id, int code) {
       break;
     case kIdCmdValidTest:
       if (!m_validateTest) {
-        m_validateTest = std::make_unique<WinValidateTestWindow>(m_links.ui);
+        m_validateTest = std::make_unique<WinValidateCheckWindow>(m_links.ui);
       }
       m_validateTest->Open(m_window);
       break;

@@ -8,7 +8,7 @@
 
 namespace quilvane {
 
-class WinValidateTestWindow;
+class WinValidateCheckWindow;
 
 // The Windows settings window ("Settings"): plain controls named in the form control
 // table, painted from SettingsFormModel; every change and click goes to the model, as
@@ -38,7 +38,7 @@ class WinSettingsWindow final : public WinForm {
   SettingsWindowLinks m_links;
   SettingsStore& m_placementStore;
   SettingsFormModel m_model;
-  std::unique_ptr<WinValidateTestWindow> m_validateTest;
+  std::unique_ptr<WinValidateCheckWindow> m_validateTest;
   bool m_painting = false;
 };
 

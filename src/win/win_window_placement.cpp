@@ -27,22 +27,9 @@ void WinWindowPlacement::SetNormal() {
   }
 }
 
-int WinWindowPlacement::Left() const {
-  return NormalRect().left;
-}
-
-int WinWindowPlacement::Top() const {
-  return NormalRect().top;
-}
-
-int WinWindowPlacement::Width() const {
+PlacementRect WinWindowPlacement::NormalPlace() const {
   const RECT rect = NormalRect();
-  return rect.right - rect.left;
-}
-
-int WinWindowPlacement::Height() const {
-  const RECT rect = NormalRect();
-  return rect.bottom - rect.top;
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 void WinWindowPlacement::Move(int left, int top) {

@@ -18,10 +18,7 @@ class WinWindowPlacement final : public PlacementWindow {
   std::string Name() const override { return m_name; }
   int State() const override;
   void SetNormal() override;
-  int Left() const override;
-  int Top() const override;
-  int Width() const override;
-  int Height() const override;
+  PlacementRect NormalPlace() const override;
   void Move(int left, int top) override;
 
  private:

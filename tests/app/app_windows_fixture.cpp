@@ -6,6 +6,7 @@
 #include <QTest>
 #include <atomic>
 
+#include "net/login_check.h"
 #include "settings/settings_defaults.h"
 
 namespace quilvane::testing {
@@ -66,7 +67,7 @@ void SettingsWindowFixture::OpenWith(const Settings& stored) {
         SaveSettings(edited, m_store, m_secrets);
         ApplySettings(edited, m_view, m_monitorSettings, m_stacking);
       },
-      m_http,
+      LoginTesterOver(m_http),
       m_ui,
       m_airports,
       [this] { return m_cycle; },

@@ -10,6 +10,7 @@
 #include "app/qt_user_interface.h"
 #include "app_windows_fixture.h"
 #include "geo/airport_file.h"
+#include "net/login_check.h"
 #include "support/local_http_server.h"
 
 namespace quilvane::testing {
@@ -128,7 +129,8 @@ TEST_F(SettingsTools, Format2ListAndACancelledInputBox) {
 TEST_F(SettingsTools, TheRealInputBoxAsksForTheFileWithTheDefaultAnswer) {
   WriteFile(m_folder / "airports.txt", Format1List(3));
   QtUserInterface qtUi;
-  frmSettings window(SettingsWindowLinks{m_settings, m_secrets, nullptr, m_http, qtUi, m_airports, nullptr, m_locale});
+  frmSettings window(SettingsWindowLinks{m_settings, m_secrets, nullptr, LoginTesterOver(m_http), qtUi, m_airports,
+                                         nullptr, m_locale});
   window.Open();
   QString prompt;
   QString proposed;

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app_windows_fixture.h"
+#include "net/login_check.h"
 #include "settings/settings_defaults.h"
 
 namespace quilvane::testing {
@@ -181,7 +182,8 @@ TEST_F(SettingsWindow, TellsWhenThePasswordIsKeptForThisRunOnly) {
   EXPECT_FALSE(Find<QLabel>("lblPasswordNote")->isVisibleTo(m_window.get()));
   Click("cmdAbort");
   MemorySecretStore forgetful(false);
-  frmSettings window(SettingsWindowLinks{m_settings, forgetful, nullptr, m_http, m_ui, m_airports, nullptr, m_locale});
+  frmSettings window(SettingsWindowLinks{m_settings, forgetful, nullptr, LoginTesterOver(m_http), m_ui, m_airports,
+                                         nullptr, m_locale});
   window.Open();
   auto* note = window.findChild<QLabel*>("lblPasswordNote");
   ASSERT_NE(note, nullptr);

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/frm_image.h"
-#include "app/frm_validate_test.h"
+#include "app/frm_validate_check.h"
 #include "app_windows_fixture.h"
 #include "records/flight_log_check.h"
 
@@ -34,7 +34,7 @@ TEST_F(ValidateWindow, MatchesAFlightLogsValuesAndRefusesAnExtraBlankInTheId) {
 
   OpenWith(Defaults());
   Click("cmdValidTest");
-  frmValidateTest* window = m_window->ValidateTestWindow();
+  frmValidateCheck* window = m_window->ValidateTestWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(window->isModal());

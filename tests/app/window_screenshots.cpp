@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/frm_settings.h"
+#include "net/login_check.h"
 #include "net/qt_http_client.h"
 #include "settings/memory_secret_store.h"
 #include "settings/memory_settings_store.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   testing::FakeUserInterface ui;
   AirportDatabase airports(std::filesystem::temp_directory_path());
   const FormatLocale locale = DefaultFormatLocale();
-  frmSettings window(SettingsWindowLinks{settings, secrets, nullptr, http, ui, airports,
+  frmSettings window(SettingsWindowLinks{settings, secrets, nullptr, LoginTesterOver(http), ui, airports,
                                          [] {
                                            return CycleMeasure{2.1, 60};
                                          },

@@ -10,6 +10,7 @@
 #include "sim/request_processor.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/in_process_transport.h"
+#include "simlink/sim_offsets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quilvane;
@@ -39,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < reads; ++i) {
     const std::uint32_t count = 1U + static_cast<std::uint32_t>((data[0] >> 3) + i) % 16;
     answers[static_cast<std::size_t>(i)].assign(count, 0);
-    client.FsuipcRead(0x0238 + 4 * static_cast<std::uint32_t>(i), count, answers[static_cast<std::size_t>(i)].data(),
-                      result);
+    client.FsuipcRead(kFieldClockTime.offset + 4 * static_cast<std::uint32_t>(i), count,
+                      answers[static_cast<std::size_t>(i)].data(), result);
   }
   client.FsuipcProcess(result);
   return 0;

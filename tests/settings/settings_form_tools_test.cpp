@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "net/login_check.h"
 #include "records/fake_http_client.h"
 #include "settings/settings_form_model.h"
 #include "support/fake_user_interface.h"
@@ -87,7 +88,7 @@ TEST_F(SettingsFormTools, NoSecondToolStartsWhileOneRuns) {
     // Clicks that arrive while the import lets events through.
     busySeen = m_form.Busy();
     m_form.ImportAirports(AirportListFormat::TTools, m_airports, m_ui, nullptr);
-    m_form.cmdTestLogin_Click(http, m_ui);
+    m_form.cmdTestLogin_Click(LoginTesterOver(http), m_ui);
   };
   m_form.ImportAirports(AirportListFormat::FsHost, m_airports, m_ui, nullptr);
   EXPECT_TRUE(busySeen);
@@ -132,7 +133,7 @@ TEST_F(SettingsFormTools, LoginTestSendsTheTypedValues) {
   m_form.SetServer("http://track.example/t.aspx");
   m_form.SetUsername("me");
   m_form.SetPassword("pw");
-  m_form.cmdTestLogin_Click(http, m_ui);
+  m_form.cmdTestLogin_Click(LoginTesterOver(http), m_ui);
   ASSERT_EQ(http.requestedUrls.size(), 1u);
   EXPECT_EQ(http.requestedUrls[0], "http://track.example/t.aspx?r=1&user=me&pass=pw&a=test");
   ASSERT_EQ(m_ui.messages.size(), 1u);

@@ -24,10 +24,7 @@ class FakeWindow final : public PlacementWindow {
     width = normalWidth;
     height = normalHeight;
   }
-  int Left() const override { return left; }
-  int Top() const override { return top; }
-  int Width() const override { return width; }
-  int Height() const override { return height; }
+  PlacementRect NormalPlace() const override { return {left, top, width, height}; }
   void Move(int newLeft, int newTop) override {
     calls.push_back("Move");
     left = newLeft;

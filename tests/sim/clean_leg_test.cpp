@@ -9,6 +9,7 @@
 
 #include "geo/geodesy.h"
 #include "leg_run.h"
+#include "simlink/sim_offsets.h"
 
 namespace quilvane::sim {
 namespace {
@@ -198,9 +199,9 @@ TEST(CleanLeg, TheTouchdownShowsItsSinkRateAndLoadForAFewSeconds) {
     for (int tick = 0; tick < 30 * 60 * 20 && leg.CurrentPhase() != Phase::Arrived; ++tick) {
       const RawSample now = leg.Run(0.05);
       airborne = airborne || !now.onGround;
-      const double g = leg.Space().GetS16(0x11BA) / 625.0;
+      const double g = leg.Space().GetS16(kFieldGForce.offset) / 625.0;
       if (airborne && now.onGround && !wasOnGround) {
-        touchdownFpm = leg.Space().GetS32(0x030C) * 0.7689468515625;
+        touchdownFpm = leg.Space().GetS32(kFieldTouchdownVerticalSpeed.offset) * 0.7689468515625;
       }
       peakG = std::max(peakG, g);
       loadedSeconds += g > 1.0 ? 0.05 : 0;

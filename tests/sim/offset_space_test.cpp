@@ -2,25 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include "simlink/sim_offsets.h"
+
 namespace quilvane::sim {
 namespace {
 
 TEST(OffsetSpace, TypedValuesAreLittleEndianRawBytes) {
   OffsetSpace space;
-  space.SetS64(0x0560, -477302101697422LL);
-  space.SetS32(0x02BC, -128);
-  space.SetU16(0x0C1A, 512);
-  space.SetDouble(0x30C0, 12345.5);
-  space.SetText(0x3D00, "Cessna", 256);
-  EXPECT_EQ(space.GetS64(0x0560), -477302101697422LL);
-  EXPECT_EQ(space.GetS32(0x02BC), -128);
-  EXPECT_EQ(space.GetU8(0x0C1A), 0);
-  EXPECT_EQ(space.GetU8(0x0C1B), 2);
-  EXPECT_DOUBLE_EQ(space.GetDouble(0x30C0), 12345.5);
-  EXPECT_EQ(space.GetText(0x3D00, 256), "Cessna");
+  space.SetS64(kFieldLatitude.offset, -477302101697422LL);
+  space.SetS32(kFieldIas.offset, -128);
+  space.SetU16(kFieldSimRate.offset, 512);
+  space.SetDouble(kFieldTotalWeight.offset, 12345.5);
+  space.SetText(kFieldAircraftTitle.offset, "Cessna", 256);
+  EXPECT_EQ(space.GetS64(kFieldLatitude.offset), -477302101697422LL);
+  EXPECT_EQ(space.GetS32(kFieldIas.offset), -128);
+  EXPECT_EQ(space.GetU8(kFieldSimRate.offset), 0);
+  EXPECT_EQ(space.GetU8(kFieldSimRate.offset + 1), 2);
+  EXPECT_DOUBLE_EQ(space.GetDouble(kFieldTotalWeight.offset), 12345.5);
+  EXPECT_EQ(space.GetText(kFieldAircraftTitle.offset, kFieldAircraftTitle.size), "Cessna");
   // A text that fills its field has no NUL and is cut to the field.
-  space.SetText(0x3D00, std::string(300, 'x'), 256);
-  EXPECT_EQ(space.GetText(0x3D00, 256), std::string(256, 'x'));
+  space.SetText(kFieldAircraftTitle.offset, std::string(300, 'x'), 256);
+  EXPECT_EQ(space.GetText(kFieldAircraftTitle.offset, kFieldAircraftTitle.size), std::string(256, 'x'));
 }
 
 TEST(OffsetSpace, RangesOutsideTheSpaceAreRefused) {

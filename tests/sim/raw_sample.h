@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/offset_space.h"
+#include "simlink/sim_offsets.h"
 
 namespace quilvane::sim {
 
@@ -43,37 +44,37 @@ struct RawSample {
 // Decodes the published offsets.
 inline RawSample DecodeRaw(const OffsetSpace& space) {
   RawSample s;
-  s.hour = space.GetU8(0x0238);
-  s.minute = space.GetU8(0x0239);
-  s.second = space.GetU8(0x023A);
-  s.dayOfYear = space.GetU16(0x023E);
-  s.year = space.GetU16(0x0240);
-  s.zoneOffset = space.GetS16(0x0246);
+  s.hour = space.GetU8(kFieldClockTime.offset);
+  s.minute = space.GetU8(kFieldClockTime.offset + 1);
+  s.second = space.GetU8(kFieldClockTime.offset + 2);
+  s.dayOfYear = space.GetU16(kFieldClockDayOfYear.offset);
+  s.year = space.GetU16(kFieldClockYear.offset);
+  s.zoneOffset = space.GetS16(kFieldZoneOffset.offset);
   s.clockSeconds = (s.dayOfYear - 1) * 86400.0 + s.hour * 3600.0 + s.minute * 60.0 + s.second;
-  s.latitude = static_cast<double>(space.GetS64(0x0560)) / 477302101697422.0;
-  s.longitude = static_cast<double>(space.GetS64(0x0568)) / 5.12409557603043e16;
-  s.altitude = static_cast<double>(space.GetS64(0x0570)) / 10000.0 / 131072.0;
-  s.verticalSpeed = space.GetS32(0x02C8) * 0.7689468515625;
-  s.ias = space.GetS32(0x02BC) / 128.0;
-  s.groundSpeed = space.GetS32(0x02B4) / 33714.631081984;
-  s.onGround = space.GetU16(0x0366) == 1;
-  s.overspeed = space.GetU8(0x036D) == 1;
-  s.slew = space.GetU16(0x05DC) == 1;
-  s.crashed = space.GetU16(0x0840) == 1;
-  s.rateRaw = space.GetS16(0x0C1A);
+  s.latitude = static_cast<double>(space.GetS64(kFieldLatitude.offset)) / 477302101697422.0;
+  s.longitude = static_cast<double>(space.GetS64(kFieldLongitude.offset)) / 5.12409557603043e16;
+  s.altitude = static_cast<double>(space.GetS64(kFieldAltitude.offset)) / 10000.0 / 131072.0;
+  s.verticalSpeed = space.GetS32(kFieldVerticalSpeed.offset) * 0.7689468515625;
+  s.ias = space.GetS32(kFieldIas.offset) / 128.0;
+  s.groundSpeed = space.GetS32(kFieldGroundSpeed.offset) / 33714.631081984;
+  s.onGround = space.GetU16(kFieldOnGround.offset) == 1;
+  s.overspeed = space.GetU8(kFieldOverspeed.offset) == 1;
+  s.slew = space.GetU16(kFieldSlew.offset) == 1;
+  s.crashed = space.GetU16(kFieldCrashed.offset) == 1;
+  s.rateRaw = space.GetS16(kFieldSimRate.offset);
   s.simRate = s.rateRaw / 256.0;
-  s.totalWeight = space.GetDouble(0x30C0);
-  s.counter = space.GetU16(0x32FC);
-  s.title = space.GetText(0x3D00, 256);
-  s.engineType = space.GetU8(0x0609);
-  s.engineCount = space.GetU16(0x0AEC);
-  s.heading = space.GetS32(0x0580) / 11930464.7111111;
-  s.windSpeed = space.GetS16(0x0E90);
-  s.windDirection = space.GetS16(0x0E92) * 360.0 / 65536.0;
-  s.installFolder = space.GetText(0x3E00, 256);
-  s.aircraftPath = space.GetText(0x3C00, 256);
-  s.fsuipcVersion = space.GetU32(0x3304);
-  s.simVersionWord = space.GetU32(0x3308);
+  s.totalWeight = space.GetDouble(kFieldTotalWeight.offset);
+  s.counter = space.GetU16(kFieldAircraftCounter.offset);
+  s.title = space.GetText(kFieldAircraftTitle.offset, kFieldAircraftTitle.size);
+  s.engineType = space.GetU8(kFieldEngineType.offset);
+  s.engineCount = space.GetU16(kFieldEngineCount.offset);
+  s.heading = space.GetS32(kFieldHeading.offset) / 11930464.7111111;
+  s.windSpeed = space.GetS16(kFieldWindSpeed.offset);
+  s.windDirection = space.GetS16(kFieldWindDirection.offset) * 360.0 / 65536.0;
+  s.installFolder = space.GetText(kFieldInstallFolder.offset, kFieldInstallFolder.size);
+  s.aircraftPath = space.GetText(kFieldAircraftModelPath.offset, kFieldAircraftModelPath.size);
+  s.fsuipcVersion = space.GetU32(kFieldFsuipcVersion.offset);
+  s.simVersionWord = space.GetU32(kFieldSimVersion.offset);
   return s;
 }
 

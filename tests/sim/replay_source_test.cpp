@@ -11,6 +11,7 @@
 #include "simlink/fsuipc_client.h"
 #include "simlink/in_process_transport.h"
 #include "simlink/sim_config_files.h"
+#include "simlink/sim_offsets.h"
 #include "simlink/sim_readers.h"
 #include "util/clock.h"
 #include "util/paths.h"
@@ -52,11 +53,12 @@ RecordingContent Recording() {
   content.header.simVersionName = "FS2004";
   content.header.fsuipcVersionText = "3.455g";
   content.header.startUtc = kStart;
-  content.records.push_back(
-      Cycle(0,
-            {Bytes(0x0238, {12, 0, 0}), Bytes(0x0366, {1, 0}), Text(0x3D00, "Cessna Skyhawk 172SP"),
-             Text(0x3E00, "C:\\Flight Simulator 9\\"), Text(0x3C00, "Aircraft\\c172\\c172.air")},
-            false));
+  content.records.push_back(Cycle(0,
+                                  {Bytes(kFieldClockTime.offset, {12, 0, 0}), Bytes(kFieldOnGround.offset, {1, 0}),
+                                   Text(kFieldAircraftTitle.offset, "Cessna Skyhawk 172SP"),
+                                   Text(kFieldInstallFolder.offset, "C:\\Flight Simulator 9\\"),
+                                   Text(kFieldAircraftModelPath.offset, "Aircraft\\c172\\c172.air")},
+                                  false));
   RecordingRecord begun;
   begun.kind = RecordKind::Event;
   begun.pcLocalTime = kStart + 0.5 * kSecond;
@@ -66,9 +68,11 @@ RecordingContent Recording() {
   facts.vne = 163;
   facts.vcruise = 124;
   content.records.push_back(facts);
-  content.records.push_back(Cycle(1, {Bytes(0x0238, {12, 0, 1}), Bytes(0x0366, {0, 0})}, false));
-  content.records.push_back(Cycle(3 * 3600.0 + 1, {Bytes(0x0238, {15, 0, 1}), Bytes(0xFFFE, {1, 2, 3, 4})}));
-  content.records.push_back(Cycle(3 * 3600.0 + 3, {Bytes(0x0238, {15, 0, 3})}, true, false));
+  content.records.push_back(
+      Cycle(1, {Bytes(kFieldClockTime.offset, {12, 0, 1}), Bytes(kFieldOnGround.offset, {0, 0})}, false));
+  content.records.push_back(
+      Cycle(3 * 3600.0 + 1, {Bytes(kFieldClockTime.offset, {15, 0, 1}), Bytes(0xFFFE, {1, 2, 3, 4})}));
+  content.records.push_back(Cycle(3 * 3600.0 + 3, {Bytes(kFieldClockTime.offset, {15, 0, 3})}, true, false));
   return content;
 }
 
@@ -87,28 +91,29 @@ TEST(ReplaySource, PublishesEachCycleWhenItIsDueAtTheGivenSpeed) {
   source.SetOwnTexts("/tmp/fs9/", "Aircraft\\Cessna\\Cessna.air");
   source.PublishFirst(space);
   EXPECT_EQ(source.Published(), 1u);
-  EXPECT_EQ(space.GetU16(0x0366), 1) << "the state before the leg is there from the start";
-  EXPECT_EQ(space.GetText(0x3D00, 256), "Cessna Skyhawk 172SP");
+  EXPECT_EQ(space.GetU16(kFieldOnGround.offset), 1) << "the state before the leg is there from the start";
+  EXPECT_EQ(space.GetText(kFieldAircraftTitle.offset, kFieldAircraftTitle.size), "Cessna Skyhawk 172SP");
   // The recording PC's paths are not served: they name nothing here.
-  EXPECT_EQ(space.GetText(0x3E00, 256), "/tmp/fs9/");
-  EXPECT_EQ(space.GetText(0x3C00, 256), "Aircraft\\Cessna\\Cessna.air");
-  EXPECT_EQ(space.GetU32(0x3304), 0x34550007u) << "3.455g";
-  EXPECT_EQ(space.GetU32(0x3308), 0xFADE0007u) << "FS2004";
+  EXPECT_EQ(space.GetText(kFieldInstallFolder.offset, kFieldInstallFolder.size), "/tmp/fs9/");
+  EXPECT_EQ(space.GetText(kFieldAircraftModelPath.offset, kFieldAircraftModelPath.size),
+            "Aircraft\\Cessna\\Cessna.air");
+  EXPECT_EQ(space.GetU32(kFieldFsuipcVersion.offset), 0x34550007u) << "3.455g";
+  EXPECT_EQ(space.GetU32(kFieldSimVersion.offset), 0xFADE0007u) << "FS2004";
   EXPECT_FALSE(source.Checks().weatherOk);
 
   EXPECT_EQ(source.PublishDue(0.49, space), 0u);
-  EXPECT_EQ(space.GetU8(0x023A), 0);
+  EXPECT_EQ(space.GetU8(kFieldClockTime.offset + 2), 0);
   EXPECT_EQ(source.PublishDue(0.5, space), 1u);
-  EXPECT_EQ(space.GetU16(0x0366), 0) << "airborne";
-  EXPECT_EQ(space.GetU8(0x023A), 1) << "the clock follows the recorded simulator time";
-  EXPECT_EQ(space.GetU8(0x0238), 12);
+  EXPECT_EQ(space.GetU16(kFieldOnGround.offset), 0) << "airborne";
+  EXPECT_EQ(space.GetU8(kFieldClockTime.offset + 2), 1) << "the clock follows the recorded simulator time";
+  EXPECT_EQ(space.GetU8(kFieldClockTime.offset), 12);
   EXPECT_DOUBLE_EQ(source.NextDue().value_or(-1), 5.5);
 
   // Both late cycles at once, in order; the read past the space's end is left out.
   EXPECT_EQ(source.PublishDue(100, space), 2u);
-  EXPECT_EQ(space.GetU8(0x0238), 15);
-  EXPECT_EQ(space.GetU8(0x023A), 3);
-  EXPECT_EQ(space.GetU16(0x0366), 0) << "a read that did not change is not in the record and stays";
+  EXPECT_EQ(space.GetU8(kFieldClockTime.offset), 15);
+  EXPECT_EQ(space.GetU8(kFieldClockTime.offset + 2), 3);
+  EXPECT_EQ(space.GetU16(kFieldOnGround.offset), 0) << "a read that did not change is not in the record and stays";
   EXPECT_FALSE(source.Checks().simConfigOk);
   EXPECT_FALSE(source.NextDue().has_value());
 }
@@ -175,13 +180,13 @@ TEST_F(ReplayPlayerTest, HoldsTheStartUntilEnterAndWritesTheFilesAsTheRecordingR
   EXPECT_EQ(m_config.ReadCruiseSpeed(), 124);
 
   player.Tick(30, m_space);
-  EXPECT_EQ(m_space.GetU16(0x0366), 1) << "nothing moves before Enter";
+  EXPECT_EQ(m_space.GetU16(kFieldOnGround.offset), 1) << "nothing moves before Enter";
   EXPECT_FALSE(player.SecondsToNext().has_value());
   player.ExecuteLine("");
   player.Tick(0.25, m_space);
   EXPECT_DOUBLE_EQ(player.SecondsToNext().value_or(-1), 0.75);
   player.Tick(0.75, m_space);
-  EXPECT_EQ(m_space.GetU16(0x0366), 0);
+  EXPECT_EQ(m_space.GetU16(kFieldOnGround.offset), 0);
 
   player.Tick(kLongestReplayedGapSeconds, m_space);
   Later();

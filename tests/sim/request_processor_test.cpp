@@ -7,29 +7,30 @@
 
 #include "sim/aircraft_state.h"
 #include "sim/publisher.h"
+#include "simlink/sim_offsets.h"
 
 namespace quilvane::sim {
 namespace {
 
 TEST(RequestProcessor, AnswersReadsAndAppliesWrites) {
   OffsetSpace space;
-  space.SetU16(0x0366, 1);
+  space.SetU16(kFieldOnGround.offset, 1);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> writes;
   RequestProcessor processor(space,
                              [&](std::uint32_t offset, std::uint32_t count) { writes.emplace_back(offset, count); });
   std::vector<std::uint8_t> buffer(kRequestBufferSize);
   RequestWriter writer(buffer);
   const std::uint8_t clock[3] = {12, 5, 45};
-  writer.QueueWrite(0x0238, 3, clock);
-  writer.QueueRead(0x0366, 2, 1);
-  writer.QueueRead(0x0238, 3, 2);  // sees the write queued before it
+  writer.QueueWrite(kFieldClockTime.offset, kFieldClockTime.size, clock);
+  writer.QueueRead(kFieldOnGround.offset, kFieldOnGround.size, 1);
+  writer.QueueRead(kFieldClockTime.offset, kFieldClockTime.size, 2);  // sees the write queued before it
   writer.Terminate();
   EXPECT_EQ(processor.Process(buffer), kReplyProcessed);
   EXPECT_EQ(buffer[12 + 3 + 16], 1);
   EXPECT_EQ(buffer[12 + 3 + 16 + 2 + 16], 12);
   EXPECT_EQ(buffer[12 + 3 + 16 + 2 + 16 + 2], 45);
   ASSERT_EQ(writes.size(), 1u);
-  EXPECT_EQ(writes[0], std::make_pair(0x0238u, 3u));
+  EXPECT_EQ(writes[0], std::make_pair(kFieldClockTime.offset, 3u));
 }
 
 TEST(RequestProcessor, RefusesBadBuffersWithoutApplyingAnything) {
@@ -77,16 +78,16 @@ namespace {
 
 TEST(RequestProcessor, TheClientVersionSlotIsAnInputOnly) {
   OffsetSpace space;
-  space.SetU32(0x3308, 0xFADE0007);
+  space.SetU32(kFieldSimVersion.offset, 0xFADE0007);
   RequestProcessor processor(space);
   std::vector<std::uint8_t> buffer(kRequestBufferSize);
   RequestWriter writer(buffer);
   const std::uint8_t version[2] = {0x34, 0x12};
-  writer.QueueWrite(0x330A, 2, version);
+  writer.QueueWrite(kFieldClientVersion.offset, kFieldClientVersion.size, version);
   writer.Terminate();
   EXPECT_EQ(processor.Process(buffer), kReplyProcessed);
   EXPECT_EQ(processor.ClientVersion(), 0x1234);
-  EXPECT_EQ(space.GetU32(0x3308), 0xFADE0007u);
+  EXPECT_EQ(space.GetU32(kFieldSimVersion.offset), 0xFADE0007u);
 }
 
 }  // namespace
@@ -134,9 +135,22 @@ TEST(RequestProcessor, WhatTheSimulatorAloneSetsNoClientChanges) {
   const struct {
     std::uint32_t offset;
     std::uint32_t count;
-  } fields[] = {{0x3304, 8}, {0x0840, 2},   {0x0366, 2},   {0x036D, 1},  {0x02B4, 4}, {0x02BC, 4},
-                {0x02C8, 4}, {0x0246, 2},   {0x0609, 1},   {0x0AEC, 2},  {0x0E90, 4}, {0x30C0, 8},
-                {0x32FC, 2}, {0x3C00, 256}, {0x3D00, 256}, {0x3E00, 256}};
+  } fields[] = {{kFieldFsuipcVersion.offset, 8},
+                {kFieldCrashed.offset, kFieldCrashed.size},
+                {kFieldOnGround.offset, kFieldOnGround.size},
+                {kFieldOverspeed.offset, kFieldOverspeed.size},
+                {kFieldGroundSpeed.offset, kFieldGroundSpeed.size},
+                {kFieldIas.offset, kFieldIas.size},
+                {kFieldVerticalSpeed.offset, kFieldVerticalSpeed.size},
+                {kFieldZoneOffset.offset, kFieldZoneOffset.size},
+                {kFieldEngineType.offset, kFieldEngineType.size},
+                {kFieldEngineCount.offset, kFieldEngineCount.size},
+                {kFieldWindSpeed.offset, 4},
+                {kFieldTotalWeight.offset, kFieldTotalWeight.size},
+                {kFieldAircraftCounter.offset, kFieldAircraftCounter.size},
+                {kFieldAircraftModelPath.offset, kFieldAircraftModelPath.size},
+                {kFieldAircraftTitle.offset, kFieldAircraftTitle.size},
+                {kFieldInstallFolder.offset, kFieldInstallFolder.size}};
   for (const auto& field : fields) {
     for (std::uint32_t at = field.offset; at < field.offset + field.count; ++at) {
       ASSERT_EQ(space.GetU8(at), model.GetU8(at)) << std::hex << "offset 0x" << at;
@@ -145,7 +159,9 @@ TEST(RequestProcessor, WhatTheSimulatorAloneSetsNoClientChanges) {
   }
   EXPECT_EQ(processor.ClientVersion(), 0xA5A5) << "the announced version is still heard";
   // The client's own offsets take its writes: the clock, slew, rate, position.
-  for (const std::uint32_t offset : {0x0238u, 0x023Eu, 0x0240u, 0x05DCu, 0x0C1Au, 0x0560u, 0x0580u}) {
+  for (const std::uint32_t offset :
+       {kFieldClockTime.offset, kFieldClockDayOfYear.offset, kFieldClockYear.offset, kFieldSlew.offset,
+        kFieldSimRate.offset, kFieldLatitude.offset, kFieldHeading.offset}) {
     EXPECT_EQ(space.GetU8(offset), 0xA5) << std::hex << offset;
     EXPECT_FALSE(RequestProcessor::TouchesReadOnly(offset, 1)) << std::hex << offset;
   }
@@ -159,14 +175,14 @@ TEST(RequestProcessor, AWriteAcrossAReadOnlyFieldKeepsOnlyItsOtherBytes) {
   std::vector<std::uint8_t> buffer(kRequestBufferSize);
   RequestWriter writer(buffer);
   const std::uint8_t ones[6] = {1, 1, 1, 1, 1, 1};
-  writer.QueueWrite(0x083E, 6, ones);  // two free bytes, the crash flag, two free bytes
-  writer.QueueWrite(0x0840, 2, ones);  // the crash flag alone: nothing to tell anyone
+  writer.QueueWrite(kFieldCrashed.offset - 2, 6, ones);               // two free bytes, the crash flag, two free bytes
+  writer.QueueWrite(kFieldCrashed.offset, kFieldCrashed.size, ones);  // the crash flag alone: nothing to tell anyone
   writer.Terminate();
   ASSERT_EQ(processor.Process(buffer), kReplyProcessed);
-  EXPECT_EQ(space.GetU16(0x083E), 0x0101);
-  EXPECT_EQ(space.GetU16(0x0840), 0);
-  EXPECT_EQ(space.GetU16(0x0842), 0x0101);
-  EXPECT_EQ(observed, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0x083E, 6}}));
+  EXPECT_EQ(space.GetU16(kFieldCrashed.offset - 2), 0x0101);
+  EXPECT_EQ(space.GetU16(kFieldCrashed.offset), 0);
+  EXPECT_EQ(space.GetU16(kFieldCrashed.offset + 2), 0x0101);
+  EXPECT_EQ(observed, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{kFieldCrashed.offset - 2, 6}}));
 }
 
 TEST(RequestProcessor, AReplayTakesNoClientsWrites) {

@@ -20,6 +20,7 @@
 #include "leg_run.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/posix_transport.h"
+#include "simlink/sim_offsets.h"
 #include "util/ini_file.h"
 #include "util/paths.h"
 
@@ -147,8 +148,22 @@ class SimProcess {
 // Reads every published value in one batch, as the client's readers do in three.
 bool ReadAll(FsuipcClient& client, RawSample& sample) {
   static const std::pair<std::uint32_t, std::uint32_t> kRanges[] = {
-      {0x0238, 16}, {0x02B4, 24}, {0x0366, 8}, {0x0560, 40}, {0x05DC, 2}, {0x0609, 1},   {0x0840, 2},   {0x0AEC, 2},
-      {0x0C1A, 2},  {0x0E90, 4},  {0x30C0, 8}, {0x32FC, 2},  {0x3304, 8}, {0x3C00, 256}, {0x3D00, 256}, {0x3E00, 256}};
+      {kFieldClockTime.offset, 16},
+      {kFieldGroundSpeed.offset, 24},
+      {kFieldOnGround.offset, 8},
+      {kFieldLatitude.offset, 40},
+      {kFieldSlew.offset, kFieldSlew.size},
+      {kFieldEngineType.offset, kFieldEngineType.size},
+      {kFieldCrashed.offset, kFieldCrashed.size},
+      {kFieldEngineCount.offset, kFieldEngineCount.size},
+      {kFieldSimRate.offset, kFieldSimRate.size},
+      {kFieldWindSpeed.offset, 4},
+      {kFieldTotalWeight.offset, kFieldTotalWeight.size},
+      {kFieldAircraftCounter.offset, kFieldAircraftCounter.size},
+      {kFieldFsuipcVersion.offset, 8},
+      {kFieldAircraftModelPath.offset, kFieldAircraftModelPath.size},
+      {kFieldAircraftTitle.offset, kFieldAircraftTitle.size},
+      {kFieldInstallFolder.offset, kFieldInstallFolder.size}};
   std::vector<std::vector<std::uint8_t>> answers;
   for (const auto& [offset, count] : kRanges) {
     answers.emplace_back(count);
@@ -319,7 +334,10 @@ TEST_F(SimProcessTest, AReplayServesTheRecordingWhateverAClientWrites) {
   RecordingRecord parked;
   parked.kind = RecordKind::Cycle;
   parked.pcLocalTime = 38057.5;
-  parked.reads = {{0x0238, {12, 0, 0}}, {0x023E, {70, 0}}, {0x0240, {0xD4, 0x07}}, {0x0840, {0, 0}}};
+  parked.reads = {{kFieldClockTime.offset, {12, 0, 0}},
+                  {kFieldClockDayOfYear.offset, {70, 0}},
+                  {kFieldClockYear.offset, {0xD4, 0x07}},
+                  {kFieldCrashed.offset, {0, 0}}};
   RecordingEncoder encoder;
   const std::string head = encoder.Header(header);
   std::ofstream(m_root / "leg.qvrec", std::ios::binary) << head << encoder.Record(parked);
@@ -334,9 +352,9 @@ TEST_F(SimProcessTest, AReplayServesTheRecordingWhateverAClientWrites) {
     const std::uint8_t zeros[8] = {};
     const std::uint8_t one[2] = {1, 0};
     const std::uint8_t midnight[3] = {0, 0, 0};
-    ASSERT_TRUE(client.FsuipcWrite(0x3304, 8, zeros, result));
-    ASSERT_TRUE(client.FsuipcWrite(0x0840, 2, one, result));
-    ASSERT_TRUE(client.FsuipcWrite(0x0238, 3, midnight, result));
+    ASSERT_TRUE(client.FsuipcWrite(kFieldFsuipcVersion.offset, 8, zeros, result));
+    ASSERT_TRUE(client.FsuipcWrite(kFieldCrashed.offset, kFieldCrashed.size, one, result));
+    ASSERT_TRUE(client.FsuipcWrite(kFieldClockTime.offset, kFieldClockTime.size, midnight, result));
     ASSERT_TRUE(client.FsuipcProcess(result));
   }
   // Every later client still finds the recorded simulator.
@@ -347,8 +365,8 @@ TEST_F(SimProcessTest, AReplayServesTheRecordingWhateverAClientWrites) {
   EXPECT_EQ(client.FsuipcVersion(), 0x34550007u);
   std::uint16_t crashed = 7;
   std::uint8_t clock[3] = {};
-  ASSERT_TRUE(client.FsuipcRead(0x0840, 2, &crashed, result));
-  ASSERT_TRUE(client.FsuipcRead(0x0238, 3, clock, result));
+  ASSERT_TRUE(client.FsuipcRead(kFieldCrashed.offset, kFieldCrashed.size, &crashed, result));
+  ASSERT_TRUE(client.FsuipcRead(kFieldClockTime.offset, kFieldClockTime.size, clock, result));
   ASSERT_TRUE(client.FsuipcProcess(result));
   EXPECT_EQ(crashed, 0);
   EXPECT_EQ(clock[0], 12) << "the recorded clock";

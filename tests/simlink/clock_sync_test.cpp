@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "sim_link_fixture.h"
+#include "simlink/sim_offsets.h"
 
 namespace quilvane {
 namespace {
-
 
 // The simulator's clock as its offsets hold it after a write.
 struct SimClockBytes {
@@ -21,8 +21,9 @@ std::ostream& operator<<(std::ostream& out, const SimClockBytes& b) {
 class ClockSyncTest : public testing::SimLinkFixture {
  protected:
   SimClockBytes SimClock() const {
-    return {m_space.GetU8(0x0238), m_space.GetU8(0x0239), m_space.GetU8(0x023A), m_space.GetU16(0x023E),
-            m_space.GetU16(0x0240)};
+    return {m_space.GetU8(kFieldClockTime.offset), m_space.GetU8(kFieldClockTime.offset + 1),
+            m_space.GetU8(kFieldClockTime.offset + 2), m_space.GetU16(kFieldClockDayOfYear.offset),
+            m_space.GetU16(kFieldClockYear.offset)};
   }
 
   ClockSync m_sync{m_client, m_reader};
@@ -86,7 +87,7 @@ TEST_F(ClockSyncTest, SyncMakesTheSimulatorsUtcThePcsUtc) {
     SimSample sample;
     EXPECT_TRUE(m_sync.SyncSimClock(sample, c.withDate)) << c.name;
     EXPECT_EQ(SimClock(), c.written) << c.name;
-    EXPECT_EQ(m_space.GetS16(0x0246), c.simZone) << c.name << ": the zone is the simulator's own";
+    EXPECT_EQ(m_space.GetS16(kFieldZoneOffset.offset), c.simZone) << c.name << ": the zone is the simulator's own";
   }
 }
 
@@ -119,7 +120,7 @@ TEST_F(ClockSyncTest, AWriteThatIsNotWhollyQueuedStillSendsItsFirstPartButFails)
 
 TEST_F(ClockSyncTest, ARefusedWriteChangesNothingAndFails) {
   SetSimClock(2004, 70, 12, 0, 0, 0);
-  m_refused = {0x0240};
+  m_refused = {kFieldClockYear.offset};
   EXPECT_FALSE(m_sync.WriteSimClock(MakeDateTime(2005, 6, 1, 8, 9, 10)));
   EXPECT_EQ(SimClock(), (SimClockBytes{12, 0, 0, 70, 2004}));
 }
@@ -131,7 +132,7 @@ TEST_F(ClockSyncTest, NothingIsWrittenWithoutAFreshSample) {
   SimSample sample;
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
   m_clock.AdvanceSeconds(3600);
-  m_refused = {0x0238};
+  m_refused = {kFieldClockTime.offset};
   for (const bool withDate : {false, true}) {
     const int batches = m_batches;
     EXPECT_FALSE(m_sync.SyncSimClock(sample, withDate));

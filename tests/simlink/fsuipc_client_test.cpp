@@ -8,6 +8,7 @@
 #include "sim/offset_space.h"
 #include "sim/request_processor.h"
 #include "simlink/in_process_transport.h"
+#include "simlink/sim_offsets.h"
 #include "support/fake_user_interface.h"
 
 namespace quilvane {
@@ -21,8 +22,8 @@ class FsuipcClientTest : public ::testing::Test {
       : m_processor(m_space),
         m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
         m_client(m_transport) {
-    m_space.SetU32(0x3304, 0x34550007);
-    m_space.SetU32(0x3308, 0xFADE0007);
+    m_space.SetU32(kFieldFsuipcVersion.offset, 0x34550007);
+    m_space.SetU32(kFieldSimVersion.offset, 0xFADE0007);
   }
 
   bool Open(std::int32_t& result) { return m_client.FsuipcOpen(0, result); }
@@ -41,25 +42,25 @@ TEST_F(FsuipcClientTest, OpensReadsAndWrites) {
   EXPECT_EQ(m_client.SimVersionWord(), 7u);
   EXPECT_EQ(m_transport.SendCount(), 1) << "both version words came at the first pass";
 
-  m_space.SetS64(0x0560, 477302101697422LL);
-  m_space.SetU16(0x0366, 1);
+  m_space.SetS64(kFieldLatitude.offset, 477302101697422LL);
+  m_space.SetU16(kFieldOnGround.offset, 1);
   std::int64_t latitude = 0;
   std::uint16_t onGround = 0;
   const std::uint8_t clock[3] = {21, 30, 15};
-  ASSERT_TRUE(m_client.FsuipcRead(0x0560, 8, &latitude, result));
-  ASSERT_TRUE(m_client.FsuipcWrite(0x0238, 3, clock, result));
-  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldLatitude.offset, kFieldLatitude.size, &latitude, result));
+  ASSERT_TRUE(m_client.FsuipcWrite(kFieldClockTime.offset, kFieldClockTime.size, clock, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
   ASSERT_TRUE(m_client.FsuipcProcess(result));
   EXPECT_EQ(latitude, 477302101697422LL);
   EXPECT_EQ(onGround, 1);
-  EXPECT_EQ(m_space.GetU8(0x0238), 21);
-  EXPECT_EQ(m_space.GetU8(0x023A), 15);
+  EXPECT_EQ(m_space.GetU8(kFieldClockTime.offset), 21);
+  EXPECT_EQ(m_space.GetU8(kFieldClockTime.offset + 2), 15);
   EXPECT_EQ(m_processor.ClientVersion(), 0) << "the client's own version word went out at open";
-  EXPECT_EQ(m_space.GetU32(0x3308), 0xFADE0007u) << "and left the simulator's word as it was";
+  EXPECT_EQ(m_space.GetU32(kFieldSimVersion.offset), 0xFADE0007u) << "and left the simulator's word as it was";
 
   m_client.FsuipcClose();
   EXPECT_FALSE(m_client.IsOpen());
-  EXPECT_FALSE(m_client.FsuipcRead(0x0560, 8, &latitude, result));
+  EXPECT_FALSE(m_client.FsuipcRead(kFieldLatitude.offset, kFieldLatitude.size, &latitude, result));
   EXPECT_EQ(result, kFsuipcNotOpen);
   m_client.FsuipcClose();  // closing twice is harmless
 }
@@ -79,7 +80,7 @@ TEST_F(FsuipcClientTest, SecondOpenIsRefusedAndTheFirstLinkKeepsWorking) {
   EXPECT_FALSE(Open(result));
   EXPECT_EQ(result, kFsuipcAlreadyOpen);
   std::uint32_t version = 0;
-  ASSERT_TRUE(m_client.FsuipcRead(0x3304, 4, &version, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldFsuipcVersion.offset, kFieldFsuipcVersion.size, &version, result));
   EXPECT_TRUE(m_client.FsuipcProcess(result));
   EXPECT_EQ(version, 0x34550007u);
 }
@@ -141,8 +142,8 @@ TEST_F(FsuipcClientTest, VersionWordsDecideAcceptance) {
       {0x80000000, 0xFADE0007, false, kFsuipcWrongVersion},  // negative as a signed word
   };
   for (const Case& c : cases) {
-    m_space.SetU32(0x3304, c.fsuipcVersion);
-    m_space.SetU32(0x3308, c.simVersion);
+    m_space.SetU32(kFieldFsuipcVersion.offset, c.fsuipcVersion);
+    m_space.SetU32(kFieldSimVersion.offset, c.simVersion);
     m_transport.faults().fallbackOnly = c.fallback;
     std::int32_t result = -1;
     EXPECT_EQ(Open(result), c.code == kFsuipcOk) << std::hex << c.fsuipcVersion;
@@ -151,8 +152,8 @@ TEST_F(FsuipcClientTest, VersionWordsDecideAcceptance) {
   }
   // A requested simulator other than the one found gives 8.
   m_transport.faults() = {};
-  m_space.SetU32(0x3304, 0x34550000);
-  m_space.SetU32(0x3308, 0xFADE0006);
+  m_space.SetU32(kFieldFsuipcVersion.offset, 0x34550000);
+  m_space.SetU32(kFieldSimVersion.offset, 0xFADE0006);
   std::int32_t result = -1;
   EXPECT_FALSE(m_client.FsuipcOpen(7, result));
   EXPECT_EQ(result, kFsuipcWrongSimulator);
@@ -191,7 +192,7 @@ TEST_F(FsuipcClientTest, SendRetryScheduleAndRecovery) {
   const int sendsBefore = m_transport.SendCount();
   const int pausedBefore = m_transport.PausedMilliseconds();
   m_transport.faults().unansweredSends = -1;
-  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &value, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &value, result));
   EXPECT_FALSE(m_client.FsuipcProcess(result));
   EXPECT_EQ(result, kFsuipcTimedOut);
   EXPECT_EQ(m_transport.SendCount() - sendsBefore, 11);
@@ -201,9 +202,9 @@ TEST_F(FsuipcClientTest, SendRetryScheduleAndRecovery) {
   // The buffer is empty again, and a server that answers on the fourth try is fine.
   EXPECT_FALSE(m_client.FsuipcProcess(result));
   EXPECT_EQ(result, kFsuipcNothingQueued);
-  m_space.SetU16(0x0366, 1);
+  m_space.SetU16(kFieldOnGround.offset, 1);
   m_transport.faults().unansweredSends = 3;
-  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &value, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &value, result));
   EXPECT_TRUE(m_client.FsuipcProcess(result));
   EXPECT_EQ(value, 1);
 }
@@ -255,7 +256,7 @@ TEST_F(FsuipcClientEventsTest, EventsRunAfterEverySendAndEveryPauseOfASilentSimu
   m_transport.faults().unansweredSends = -1;
   std::int32_t result = -1;
   std::uint16_t value = 7;
-  ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+  ASSERT_TRUE(m_pumping.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &value, result));
   EXPECT_FALSE(m_pumping.FsuipcProcess(result));
   EXPECT_EQ(result, kFsuipcTimedOut);
   // The time-outs and retries stay: eleven sends, ten pauses of 100 ms. Never two
@@ -277,7 +278,7 @@ TEST_F(FsuipcClientEventsTest, EventsRunAfterEveryBatchOfASimulatorThatAnswers) 
   std::int32_t result = -1;
   std::uint16_t value = 0;
   for (int batch = 0; batch < 3; ++batch) {
-    ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+    ASSERT_TRUE(m_pumping.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &value, result));
     ASSERT_TRUE(m_pumping.FsuipcProcess(result));
   }
   EXPECT_EQ(MomentsSince(start), (std::vector<Moment>{{1, 0}, {2, 0}, {3, 0}}));
@@ -285,16 +286,16 @@ TEST_F(FsuipcClientEventsTest, EventsRunAfterEveryBatchOfASimulatorThatAnswers) 
 
 TEST_F(FsuipcClientEventsTest, AClickWhileABatchWaitsCannotQueueSendOrOpen) {
   OpenPumping();
-  m_space.SetU16(0x0366, 1);
+  m_space.SetU16(kFieldOnGround.offset, 1);
   m_transport.faults().unansweredSends = 2;  // answered at the third send
   std::vector<std::int32_t> nested;
   std::uint16_t nestedValue = 5;
   click = [&] {
     std::int32_t code = -1;
     const std::uint8_t byte = 1;
-    EXPECT_FALSE(m_pumping.FsuipcRead(0x0366, 2, &nestedValue, code));
+    EXPECT_FALSE(m_pumping.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &nestedValue, code));
     nested.push_back(code);
-    EXPECT_FALSE(m_pumping.FsuipcWrite(0x0238, 1, &byte, code));
+    EXPECT_FALSE(m_pumping.FsuipcWrite(kFieldClockTime.offset, 1, &byte, code));
     nested.push_back(code);
     EXPECT_FALSE(m_pumping.FsuipcProcess(code));
     nested.push_back(code);
@@ -305,22 +306,22 @@ TEST_F(FsuipcClientEventsTest, AClickWhileABatchWaitsCannotQueueSendOrOpen) {
   const int sends = m_transport.SendCount();
   std::int32_t result = -1;
   std::uint16_t value = 0;
-  ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+  ASSERT_TRUE(m_pumping.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &value, result));
   EXPECT_TRUE(m_pumping.FsuipcProcess(result));
   EXPECT_EQ(nested, std::vector<std::int32_t>(4, kFsuipcBusy));
   EXPECT_EQ(FsuipcClient::ErrorText(kFsuipcBusy), "Call cannot execute while a Process waits for its reply");
   EXPECT_EQ(m_transport.SendCount() - sends, 3) << "the refused calls sent nothing";
   EXPECT_EQ(value, 1) << "the batch went out as it was queued";
   EXPECT_EQ(nestedValue, 5);
-  EXPECT_EQ(m_space.GetU8(0x0238), 0) << "the refused write never reached the simulator";
+  EXPECT_EQ(m_space.GetU8(kFieldClockTime.offset), 0) << "the refused write never reached the simulator";
   // Once the reply is in, a click may use the link again.
   click = [&] {
     click = nullptr;
     std::int32_t code = -1;
-    EXPECT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &nestedValue, code));
+    EXPECT_TRUE(m_pumping.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &nestedValue, code));
     EXPECT_TRUE(m_pumping.FsuipcProcess(code));
   };
-  ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+  ASSERT_TRUE(m_pumping.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &value, result));
   EXPECT_TRUE(m_pumping.FsuipcProcess(result));
   EXPECT_EQ(nestedValue, 1);
 }
@@ -350,7 +351,7 @@ TEST_F(FsuipcClientEventsTest, AClickThatClosesTheLinkEndsTheWaitingBatchAtOnce)
     };
     std::int32_t result = -1;
     std::uint16_t value = 7;
-    ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+    ASSERT_TRUE(m_pumping.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &value, result));
     EXPECT_FALSE(m_pumping.FsuipcProcess(result));
     EXPECT_EQ(result, c.closeAtEvents == 21 ? kFsuipcTimedOut : kFsuipcNotOpen);
     const Moment end = Now();
@@ -358,19 +359,19 @@ TEST_F(FsuipcClientEventsTest, AClickThatClosesTheLinkEndsTheWaitingBatchAtOnce)
     EXPECT_EQ(end.pausedMs - start.pausedMs, c.pausedMs);
     EXPECT_EQ(value, 7);
     EXPECT_FALSE(m_pumping.IsOpen());
-    EXPECT_FALSE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+    EXPECT_FALSE(m_pumping.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &value, result));
     EXPECT_EQ(result, kFsuipcNotOpen);
 
     // The link opens again and works.
     click = nullptr;
     m_transport.faults().unansweredSends = 0;
-    m_space.SetU16(0x0366, 1);
+    m_space.SetU16(kFieldOnGround.offset, 1);
     ASSERT_TRUE(m_pumping.FsuipcOpen(0, result));
-    ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+    ASSERT_TRUE(m_pumping.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &value, result));
     EXPECT_TRUE(m_pumping.FsuipcProcess(result));
     EXPECT_EQ(value, 1);
     m_pumping.FsuipcClose();
-    m_space.SetU16(0x0366, 0);
+    m_space.SetU16(kFieldOnGround.offset, 0);
   }
 }
 
@@ -387,12 +388,12 @@ TEST_F(FsuipcClientEventsTest, AClickThatClosesTheLinkWhileItOpensFailsTheOpen) 
 TEST_F(FsuipcClientTest, ZeroDestinationOrCountIsSteppedOver) {
   std::int32_t result = -1;
   ASSERT_TRUE(Open(result));
-  m_space.SetU16(0x0366, 1);
-  m_space.SetU16(0x05DC, 1);
+  m_space.SetU16(kFieldOnGround.offset, 1);
+  m_space.SetU16(kFieldSlew.offset, 1);
   std::uint16_t slew = 0;
-  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, nullptr, result));
-  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 0, &slew, result));
-  ASSERT_TRUE(m_client.FsuipcRead(0x05DC, 2, &slew, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, nullptr, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldOnGround.offset, 0, &slew, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldSlew.offset, kFieldSlew.size, &slew, result));
   ASSERT_TRUE(m_client.FsuipcProcess(result));
   EXPECT_EQ(slew, 1);
 }
@@ -401,9 +402,9 @@ TEST_F(FsuipcClientTest, CapacityFullKeepsWhatWasQueued) {
   std::int32_t result = -1;
   ASSERT_TRUE(Open(result));
   std::vector<std::uint8_t> big(40000);
-  m_space.SetU16(0x0366, 1);
+  m_space.SetU16(kFieldOnGround.offset, 1);
   std::uint16_t onGround = 0;
-  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
   EXPECT_FALSE(m_client.FsuipcRead(0, 32512, big.data(), result));
   EXPECT_EQ(result, kFsuipcBufferFull);
   EXPECT_TRUE(m_client.FsuipcProcess(result));
@@ -448,19 +449,19 @@ TEST_F(FsuipcClientTest, GarbledRepliesNeverWriteOutsideTheDestinations) {
 TEST_F(FsuipcClientTest, AnAnswerMeantForAnotherRequestIsRefused) {
   std::int32_t result = -1;
   ASSERT_TRUE(Open(result));
-  m_space.SetU16(0x0840, 1);
-  m_space.SetU16(0x0366, 1);
+  m_space.SetU16(kFieldCrashed.offset, 1);
+  m_space.SetU16(kFieldOnGround.offset, 1);
   // The answers to two earlier requests, as a server that answers twice hands them out again.
   std::vector<std::uint8_t> crashAnswer;
   std::vector<std::uint8_t> bothAnswer;
   std::uint16_t crashed = 0;
   std::uint16_t onGround = 0;
   m_transport.faults().tamper = [&](std::span<std::uint8_t> b) { crashAnswer.assign(b.begin(), b.end()); };
-  ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldCrashed.offset, kFieldCrashed.size, &crashed, result));
   ASSERT_TRUE(m_client.FsuipcProcess(result));
   m_transport.faults().tamper = [&](std::span<std::uint8_t> b) { bothAnswer.assign(b.begin(), b.end()); };
-  ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
-  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldCrashed.offset, kFieldCrashed.size, &crashed, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
   ASSERT_TRUE(m_client.FsuipcProcess(result));
   ASSERT_EQ(crashed, 1);
 
@@ -475,17 +476,17 @@ TEST_F(FsuipcClientTest, AnAnswerMeantForAnotherRequestIsRefused) {
       {"an answer with the first read only", crashAnswer, 2},
       {"an earlier answer to two reads", bothAnswer, 2},
   };
-  m_space.SetU16(0x0840, 0);
-  m_space.SetU16(0x0366, 0);
+  m_space.SetU16(kFieldCrashed.offset, 0);
+  m_space.SetU16(kFieldOnGround.offset, 0);
   for (const Case& c : cases) {
     m_transport.faults().tamper = [&](std::span<std::uint8_t> b) {
       std::copy(c.answer.begin(), c.answer.end(), b.begin());
     };
     crashed = 7;
     onGround = 7;
-    ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+    ASSERT_TRUE(m_client.FsuipcRead(kFieldCrashed.offset, kFieldCrashed.size, &crashed, result));
     if (c.reads == 2) {
-      ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+      ASSERT_TRUE(m_client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
     }
     EXPECT_FALSE(m_client.FsuipcProcess(result)) << c.name;
     EXPECT_EQ(result, kFsuipcBadData) << c.name;
@@ -493,7 +494,7 @@ TEST_F(FsuipcClientTest, AnAnswerMeantForAnotherRequestIsRefused) {
     EXPECT_EQ(onGround, 7) << c.name << ": nothing delivered";
   }
   m_transport.faults().tamper = nullptr;
-  ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+  ASSERT_TRUE(m_client.FsuipcRead(kFieldCrashed.offset, kFieldCrashed.size, &crashed, result));
   EXPECT_TRUE(m_client.FsuipcProcess(result)) << "the link goes on with the real answers";
   EXPECT_EQ(crashed, 0);
 }

@@ -20,6 +20,7 @@
 #include "simlink/fsuipc_client.h"
 #include "simlink/posix_link.h"
 #include "simlink/request_buffer.h"
+#include "simlink/sim_offsets.h"
 
 namespace quilvane {
 namespace {
@@ -30,7 +31,6 @@ using namespace std::chrono_literals;
 // The time-out the client gives one message.
 constexpr int kLinkTimeoutMs = 2000;
 
-constexpr std::uint32_t kOffsetFsuipcVersion = 0x3304;
 constexpr const char* kBufferName = "FSASMLIB:IPC:1:1";
 
 // A buffer holding one read of the interface version word; sealed or not, of any size.
@@ -41,7 +41,7 @@ int MakeRequestBuffer(bool sealed, std::size_t size = kRequestBufferSize) {
   }
   std::vector<std::uint8_t> request(kRequestBufferSize, 0);
   RequestWriter writer(request);
-  writer.QueueRead(kOffsetFsuipcVersion, 4, 1);
+  writer.QueueRead(kFieldFsuipcVersion.offset, kFieldFsuipcVersion.size, 1);
   writer.Terminate();
   if (pwrite(fd, request.data(), std::min(size, request.size()), 0) < 0) {
     return -1;
@@ -165,7 +165,7 @@ class PosixHostilePeerTest : public ::testing::Test {
   void ExpectGoodClientServed(bool alsoNewcomer = true) {
     std::uint16_t onGround = 0;
     std::int32_t result = -1;
-    ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+    ASSERT_TRUE(m_client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
     EXPECT_TRUE(m_client.FsuipcProcess(result)) << FsuipcClient::ErrorText(result);
     EXPECT_EQ(onGround, 1);
     if (alsoNewcomer) {
@@ -350,7 +350,7 @@ TEST_F(PosixHostilePeerTest, IdleConnectionsInEveryPlaceDoNotLockTheProgramOut) 
   std::int32_t result = -1;
   ASSERT_TRUE(late.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
   std::uint16_t onGround = 0;
-  ASSERT_TRUE(late.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(late.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
   EXPECT_TRUE(late.FsuipcProcess(result)) << FsuipcClient::ErrorText(result);
   EXPECT_EQ(onGround, 1);
   ExpectGoodClientServed(false);

@@ -12,6 +12,7 @@
 #include "simlink/fsuipc_client.h"
 #include "simlink/posix_link.h"
 #include "simlink/posix_transport.h"
+#include "simlink/sim_offsets.h"
 #include "simlink/sim_readers.h"
 #include "util/clock.h"
 #include "util/date_time.h"
@@ -72,7 +73,7 @@ TEST_F(PosixLinkTest, ADeadSimulatorFailsTheProcessAndARestartedOneOpensAgain) {
 
   sim.Kill(SIGKILL);
   std::uint16_t onGround = 0;
-  ASSERT_TRUE(client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
   EXPECT_FALSE(client.FsuipcProcess(result));
   EXPECT_EQ(result, kFsuipcSendFailed);
   EXPECT_TRUE(client.IsOpen());
@@ -83,7 +84,7 @@ TEST_F(PosixLinkTest, ADeadSimulatorFailsTheProcessAndARestartedOneOpensAgain) {
 
   ASSERT_TRUE(sim.Start());
   EXPECT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
-  ASSERT_TRUE(client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
   EXPECT_TRUE(client.FsuipcProcess(result));
   EXPECT_EQ(onGround, 1);
 }

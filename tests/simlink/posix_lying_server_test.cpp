@@ -20,6 +20,7 @@
 #include "simlink/fsuipc_client.h"
 #include "simlink/posix_link.h"
 #include "simlink/posix_transport.h"
+#include "simlink/sim_offsets.h"
 
 namespace quilvane {
 namespace {
@@ -33,9 +34,9 @@ namespace fs = std::filesystem;
 class DoublingServer {
  public:
   explicit DoublingServer(const fs::path& folder) {
-    m_space.SetU32(0x3304, 0x34550007);
-    m_space.SetU32(0x3308, 0xFADE0007);
-    m_space.SetU16(0x0840, 1);
+    m_space.SetU32(kFieldFsuipcVersion.offset, 0x34550007);
+    m_space.SetU32(kFieldSimVersion.offset, 0xFADE0007);
+    m_space.SetU16(kFieldCrashed.offset, 1);
     std::string problem;
     EXPECT_TRUE(PrepareRuntimeFolder(folder, problem)) << problem;
     sockaddr_un address{};
@@ -145,7 +146,7 @@ TEST(PosixLyingServer, ADoubledAnswerIsNeverTakenForTheNextMessages) {
     // the crash flag read 0, an all-zero sample.
     for (int i = 0; i < 3; ++i) {
       std::uint16_t crashed = 7;
-      ASSERT_TRUE(client.FsuipcRead(0x0840, 2, &crashed, result));
+      ASSERT_TRUE(client.FsuipcRead(kFieldCrashed.offset, kFieldCrashed.size, &crashed, result));
       EXPECT_TRUE(client.FsuipcProcess(result)) << FsuipcClient::ErrorText(result);
       EXPECT_EQ(crashed, 1) << i;
     }

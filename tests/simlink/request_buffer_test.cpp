@@ -7,26 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "simlink/sim_offsets.h"
+
 namespace quilvane {
 namespace {
 
 TEST(RequestWriter, RecordsAndEndMarkerHaveTheirLayout) {
   std::vector<std::uint8_t> buffer(kRequestBufferSize, 0xEE);
   RequestWriter writer(buffer);
-  ASSERT_TRUE(writer.QueueRead(0x0560, 8, 7));
+  ASSERT_TRUE(writer.QueueRead(kFieldLatitude.offset, kFieldLatitude.size, 7));
   const std::uint8_t data[2] = {0x34, 0x12};
-  ASSERT_TRUE(writer.QueueWrite(0x330A, 2, data));
+  ASSERT_TRUE(writer.QueueWrite(kFieldClientVersion.offset, kFieldClientVersion.size, data));
   writer.Terminate();
   EXPECT_EQ(writer.UsedBytes(), 16u + 8u + 12u + 2u);
   EXPECT_EQ(LoadU32(&buffer[0]), kRecordRead);
-  EXPECT_EQ(LoadU32(&buffer[4]), 0x0560u);
+  EXPECT_EQ(LoadU32(&buffer[4]), kFieldLatitude.offset);
   EXPECT_EQ(LoadU32(&buffer[8]), 8u);
   EXPECT_EQ(LoadU32(&buffer[12]), 7u);
   for (int i = 16; i < 24; ++i) {
     EXPECT_EQ(buffer[static_cast<std::size_t>(i)], 0) << "answer space is zeroed";
   }
   EXPECT_EQ(LoadU32(&buffer[24]), kRecordWrite);
-  EXPECT_EQ(LoadU32(&buffer[28]), 0x330Au);
+  EXPECT_EQ(LoadU32(&buffer[28]), kFieldClientVersion.offset);
   EXPECT_EQ(LoadU32(&buffer[32]), 2u);
   EXPECT_EQ(buffer[36], 0x34);
   EXPECT_EQ(buffer[37], 0x12);
@@ -133,7 +135,7 @@ TEST(CopyRequests, CopiesWhatAWalkMeetsAndNothingBeyond) {
       {"a read and a write, then the end marker",
        [&](std::vector<std::uint8_t>& b) {
          RequestWriter writer(b);
-         writer.QueueRead(0x0560, 8, 1);
+         writer.QueueRead(kFieldLatitude.offset, kFieldLatitude.size, 1);
          writer.QueueWrite(0x0200, 3, data);
          writer.Terminate();
        },

@@ -11,6 +11,7 @@
 #endif
 
 #include "sim_link_fixture.h"
+#include "simlink/sim_offsets.h"
 #include "util/paths.h"
 #include "util/text.h"
 
@@ -65,7 +66,7 @@ class SimConfigFilesTest : public testing::SimLinkFixture {
 };
 
 TEST_F(SimConfigFilesTest, ConfigPathDependsOnTheSimulatorAndIsKeptForTheRun) {
-  m_space.SetText(0x3E00, SimFolderText(), 256);
+  m_space.SetText(kFieldInstallFolder.offset, SimFolderText(), 256);
   struct Case {
     std::string version;
     std::filesystem::path expected;
@@ -80,10 +81,10 @@ TEST_F(SimConfigFilesTest, ConfigPathDependsOnTheSimulatorAndIsKeptForTheRun) {
     EXPECT_EQ(files->SimConfigFilePath(), c.expected) << c.version;
     // Neither a reconnect to another simulator nor a moved folder changes it now.
     files->SetSimVersionName(c.version == "FS2004" ? "FS2002" : "FS2004");
-    m_space.SetText(0x3E00, "D:\\Elsewhere\\", 256);
+    m_space.SetText(kFieldInstallFolder.offset, "D:\\Elsewhere\\", 256);
     m_appData = "/elsewhere";
     EXPECT_EQ(files->SimConfigFilePath(), c.expected) << c.version;
-    m_space.SetText(0x3E00, SimFolderText(), 256);
+    m_space.SetText(kFieldInstallFolder.offset, SimFolderText(), 256);
     m_appData = Utf8FromPath(m_folder.Path());
   }
 }
@@ -98,8 +99,8 @@ TEST_F(SimConfigFilesTest, APathBuiltWithoutItsFolderIsUsedButNotKept) {
   EXPECT_EQ(fs2004->SimConfigFilePath(), Fs9Cfg());
   EXPECT_EQ(m_folderRequests, 2);
 
-  m_space.SetText(0x3E00, SimFolderText(), 256);
-  m_refused = {0x3E00};
+  m_space.SetText(kFieldInstallFolder.offset, SimFolderText(), 256);
+  m_refused = {kFieldInstallFolder.offset};
   auto fs2002 = Make("FS2002");
   EXPECT_EQ(fs2002->SimConfigFilePath(), std::filesystem::path("FS2002.CFG"));
   m_refused.clear();
@@ -184,7 +185,7 @@ TEST_F(SimConfigFilesTest, RealismRulesIgnoreLetterCaseAndReadLeadingNumbers) {
       {"missing stress damage", "CrashDetection=1\nUnlimitedFuel=FALSE", false},
       {"missing unlimited fuel", "CrashDetection=1\nStressDamage=TRUE", false},
   };
-  m_space.SetText(0x3E00, SimFolderText(), 256);
+  m_space.SetText(kFieldInstallFolder.offset, SimFolderText(), 256);
   for (const std::string version : {"FS2004", "FS2002"}) {
     for (const Case& c : cases) {
       WriteConfig(version, "[Realism]\n" + c.realism + "\n[Weather]\nLoadWeather=1\n");
@@ -208,7 +209,7 @@ TEST_F(SimConfigFilesTest, WeatherRulesHoldTurbulenceAgainstFs2004Only) {
       {"winds aloft missing", "LoadWeather=1\nDisableTurbulence=0", false, false},
       {"winds aloft 2", "LoadWeather=1\nDownloadWindsAloft=2\nDisableTurbulence=0", false, false},
   };
-  m_space.SetText(0x3E00, SimFolderText(), 256);
+  m_space.SetText(kFieldInstallFolder.offset, SimFolderText(), 256);
   for (const Case& c : cases) {
     WriteConfig("FS2004", "[WEATHER]\n" + c.weather + "\n");
     WriteConfig("FS2002", "[WEATHER]\n" + c.weather + "\n");
@@ -306,9 +307,9 @@ TEST_F(SimConfigFilesTest, CrashToleranceIsReadUnderTheUsersLocale) {
 TEST_F(SimConfigFilesTest, AircraftFileFollowsTheAircraftCounter) {
   m_folder.Write("Aircraft/b737_400/AIRCRAFT.CFG", "[Reference Speeds]\nmax_indicated_speed=340\ncruise_speed=430.5\n");
   m_folder.Write("Aircraft/c172/AIRCRAFT.CFG", "[REFERENCE SPEEDS]\nmax_indicated_speed=163\ncruise_speed=124\n");
-  m_space.SetText(0x3E00, SimFolderText(), 256);
-  m_space.SetText(0x3C00, "Aircraft\\b737_400\\b737_400.air", 256);
-  m_space.SetU16(0x32FC, 3);
+  m_space.SetText(kFieldInstallFolder.offset, SimFolderText(), 256);
+  m_space.SetText(kFieldAircraftModelPath.offset, "Aircraft\\b737_400\\b737_400.air", 256);
+  m_space.SetU16(kFieldAircraftCounter.offset, 3);
   auto files = Make("FS2004");
 
   EXPECT_EQ(files->AircraftConfigFilePath(), m_folder.Path() / "Aircraft" / "b737_400" / "AIRCRAFT.CFG");
@@ -316,17 +317,17 @@ TEST_F(SimConfigFilesTest, AircraftFileFollowsTheAircraftCounter) {
   EXPECT_EQ(files->ReadCruiseSpeed(), 430.5);
 
   // Another flight model under the same counter is the same aircraft load.
-  m_space.SetText(0x3C00, "Aircraft\\c172\\c172.air", 256);
+  m_space.SetText(kFieldAircraftModelPath.offset, "Aircraft\\c172\\c172.air", 256);
   EXPECT_EQ(files->ReadCruiseSpeed(), 430.5);
 
   // A new load is found on the next read.
-  m_space.SetU16(0x32FC, 4);
+  m_space.SetU16(kFieldAircraftCounter.offset, 4);
   EXPECT_EQ(files->ReadCruiseSpeed(), 124);
   EXPECT_EQ(files->ReadMaxIndicatedSpeed(), 163);
 
   // An aircraft without a file gives no speeds.
-  m_space.SetText(0x3C00, "Aircraft\\none\\none.air", 256);
-  m_space.SetU16(0x32FC, 5);
+  m_space.SetText(kFieldAircraftModelPath.offset, "Aircraft\\none\\none.air", 256);
+  m_space.SetU16(kFieldAircraftCounter.offset, 5);
   EXPECT_EQ(files->ReadMaxIndicatedSpeed(), 0);
   EXPECT_EQ(files->ReadCruiseSpeed(), 0);
 }

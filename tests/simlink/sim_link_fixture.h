@@ -14,6 +14,7 @@
 #include "simlink/fsuipc_client.h"
 #include "simlink/in_process_transport.h"
 #include "simlink/request_buffer.h"
+#include "simlink/sim_offsets.h"
 #include "simlink/sim_readers.h"
 #include "simlink/sim_sample.h"
 #include "util/clock.h"
@@ -32,8 +33,8 @@ class SimLinkFixture : public ::testing::Test {
         m_client(m_transport),
         m_clock(MakeDateTime(2004, 3, 10, 10, 0, 0)),
         m_reader(m_client, m_clock) {
-    m_space.SetU32(0x3304, 0x34550007);
-    m_space.SetU32(0x3308, 0xFADE0007);
+    m_space.SetU32(kFieldFsuipcVersion.offset, 0x34550007);
+    m_space.SetU32(kFieldSimVersion.offset, 0xFADE0007);
     // A running simulator's clock: an all-zero one (year 0, day 0) is no simulator's.
     SetSimClock(2004, 70, 10, 0, 0, 0);
   }
@@ -46,12 +47,12 @@ class SimLinkFixture : public ::testing::Test {
 
   // The simulator's clock as its offsets hold it.
   void SetSimClock(int year, int dayOfYear, int hour, int minute, int second, std::int16_t zoneOffset) {
-    m_space.SetU8(0x0238, static_cast<std::uint8_t>(hour));
-    m_space.SetU8(0x0239, static_cast<std::uint8_t>(minute));
-    m_space.SetU8(0x023A, static_cast<std::uint8_t>(second));
-    m_space.SetU16(0x023E, static_cast<std::uint16_t>(dayOfYear));
-    m_space.SetU16(0x0240, static_cast<std::uint16_t>(year));
-    m_space.SetS16(0x0246, zoneOffset);
+    m_space.SetU8(kFieldClockTime.offset, static_cast<std::uint8_t>(hour));
+    m_space.SetU8(kFieldClockTime.offset + 1, static_cast<std::uint8_t>(minute));
+    m_space.SetU8(kFieldClockTime.offset + 2, static_cast<std::uint8_t>(second));
+    m_space.SetU16(kFieldClockDayOfYear.offset, static_cast<std::uint16_t>(dayOfYear));
+    m_space.SetU16(kFieldClockYear.offset, static_cast<std::uint16_t>(year));
+    m_space.SetS16(kFieldZoneOffset.offset, zoneOffset);
   }
 
   // Queues a read that leaves only `freeBytes` of the buffer for further records.

@@ -8,6 +8,7 @@
 
 #include "geo/geodesy.h"
 #include "sim_link_fixture.h"
+#include "simlink/sim_offsets.h"
 
 namespace quilvane {
 namespace {
@@ -24,45 +25,55 @@ TEST_F(SimReaderTest, ConvertsRawValuesWithTheProgramsConstants) {
   };
   const std::int64_t twoTo32 = 1LL << 32;
   const Case cases[] = {
-      {"latitude 1", [](auto& s) { s.SetS64(0x0560, 477302101697422LL); }, [](auto& x) { return x.Latitude; }, 1.0, 0},
-      {"latitude south", [](auto& s) { s.SetS64(0x0560, -477302101697422LL * 10); }, [](auto& x) { return x.Latitude; },
-       -10.0, 0},
-      {"longitude east", [](auto& s) { s.SetS64(0x0568, 1LL << 62); }, [](auto& x) { return x.Longitude; }, 90.0, 1e-9},
-      {"longitude west", [](auto& s) { s.SetS64(0x0568, -(1LL << 62)); }, [](auto& x) { return x.Longitude; }, -90.0,
-       1e-9},
-      {"altitude 1000 m", [&](auto& s) { s.SetS64(0x0570, 1000 * twoTo32); }, [](auto& x) { return x.Altitude; },
-       3276.8, 0},
-      {"altitude below sea", [&](auto& s) { s.SetS64(0x0570, -100 * twoTo32); }, [](auto& x) { return x.Altitude; },
-       -327.68, 1e-12},
-      {"climb 1 m/s", [](auto& s) { s.SetS32(0x02C8, 256); }, [](auto& x) { return x.VerticalSpeed; }, 196.850394,
-       1e-9},
-      {"descent 2 m/s", [](auto& s) { s.SetS32(0x02C8, -512); }, [](auto& x) { return x.VerticalSpeed; }, -393.700788,
-       1e-9},
-      {"ias 250", [](auto& s) { s.SetS32(0x02BC, 250 * 128); }, [](auto& x) { return x.Ias; }, 250.0, 0},
-      {"ground speed 1 m/s", [](auto& s) { s.SetS32(0x02B4, 65536); }, [](auto& x) { return x.GroundSpeed; }, 1.9438445,
-       1e-7},
-      {"rate 1x", [](auto& s) { s.SetS16(0x0C1A, 256); }, [](auto& x) { return x.SimRate; }, 1.0, 0},
-      {"rate 2x", [](auto& s) { s.SetS16(0x0C1A, 512); }, [](auto& x) { return x.SimRate; }, 2.0, 0},
-      {"rate half", [](auto& s) { s.SetS16(0x0C1A, 128); }, [](auto& x) { return x.SimRate; }, 0.5, 0},
-      {"weight", [](auto& s) { s.SetDouble(0x30C0, 123456.25); }, [](auto& x) { return x.TotalWeight; }, 123456.25, 0},
-      {"on ground 1", [](auto& s) { s.SetU16(0x0366, 1); }, [](auto& x) { return x.OnGround ? 1.0 : 0.0; }, 1, 0},
-      {"on ground 2 is not 1", [](auto& s) { s.SetU16(0x0366, 2); }, [](auto& x) { return x.OnGround ? 1.0 : 0.0; }, 0,
+      {"latitude 1", [](auto& s) { s.SetS64(kFieldLatitude.offset, 477302101697422LL); },
+       [](auto& x) { return x.Latitude; }, 1.0, 0},
+      {"latitude south", [](auto& s) { s.SetS64(kFieldLatitude.offset, -477302101697422LL * 10); },
+       [](auto& x) { return x.Latitude; }, -10.0, 0},
+      {"longitude east", [](auto& s) { s.SetS64(kFieldLongitude.offset, 1LL << 62); },
+       [](auto& x) { return x.Longitude; }, 90.0, 1e-9},
+      {"longitude west", [](auto& s) { s.SetS64(kFieldLongitude.offset, -(1LL << 62)); },
+       [](auto& x) { return x.Longitude; }, -90.0, 1e-9},
+      {"altitude 1000 m", [&](auto& s) { s.SetS64(kFieldAltitude.offset, 1000 * twoTo32); },
+       [](auto& x) { return x.Altitude; }, 3276.8, 0},
+      {"altitude below sea", [&](auto& s) { s.SetS64(kFieldAltitude.offset, -100 * twoTo32); },
+       [](auto& x) { return x.Altitude; }, -327.68, 1e-12},
+      {"climb 1 m/s", [](auto& s) { s.SetS32(kFieldVerticalSpeed.offset, 256); },
+       [](auto& x) { return x.VerticalSpeed; }, 196.850394, 1e-9},
+      {"descent 2 m/s", [](auto& s) { s.SetS32(kFieldVerticalSpeed.offset, -512); },
+       [](auto& x) { return x.VerticalSpeed; }, -393.700788, 1e-9},
+      {"ias 250", [](auto& s) { s.SetS32(kFieldIas.offset, 250 * 128); }, [](auto& x) { return x.Ias; }, 250.0, 0},
+      {"ground speed 1 m/s", [](auto& s) { s.SetS32(kFieldGroundSpeed.offset, 65536); },
+       [](auto& x) { return x.GroundSpeed; }, 1.9438445, 1e-7},
+      {"rate 1x", [](auto& s) { s.SetS16(kFieldSimRate.offset, 256); }, [](auto& x) { return x.SimRate; }, 1.0, 0},
+      {"rate 2x", [](auto& s) { s.SetS16(kFieldSimRate.offset, 512); }, [](auto& x) { return x.SimRate; }, 2.0, 0},
+      {"rate half", [](auto& s) { s.SetS16(kFieldSimRate.offset, 128); }, [](auto& x) { return x.SimRate; }, 0.5, 0},
+      {"weight", [](auto& s) { s.SetDouble(kFieldTotalWeight.offset, 123456.25); },
+       [](auto& x) { return x.TotalWeight; }, 123456.25, 0},
+      {"on ground 1", [](auto& s) { s.SetU16(kFieldOnGround.offset, 1); },
+       [](auto& x) { return x.OnGround ? 1.0 : 0.0; }, 1, 0},
+      {"on ground 2 is not 1", [](auto& s) { s.SetU16(kFieldOnGround.offset, kFieldOnGround.size); },
+       [](auto& x) { return x.OnGround ? 1.0 : 0.0; }, 0, 0},
+      {"on ground high byte", [](auto& s) { s.SetU16(kFieldOnGround.offset, 0x0101); },
+       [](auto& x) { return x.OnGround ? 1.0 : 0.0; }, 0, 0},
+      {"overspeed", [](auto& s) { s.SetU8(kFieldOverspeed.offset, kFieldOverspeed.size); },
+       [](auto& x) { return x.Overspeed ? 1.0 : 0.0; }, 1, 0},
+      {"slew", [](auto& s) { s.SetU16(kFieldSlew.offset, 1); }, [](auto& x) { return x.Slew ? 1.0 : 0.0; }, 1, 0},
+      {"crashed", [](auto& s) { s.SetU16(kFieldCrashed.offset, 1); }, [](auto& x) { return x.Crashed ? 1.0 : 0.0; }, 1,
        0},
-      {"on ground high byte", [](auto& s) { s.SetU16(0x0366, 0x0101); }, [](auto& x) { return x.OnGround ? 1.0 : 0.0; },
-       0, 0},
-      {"overspeed", [](auto& s) { s.SetU8(0x036D, 1); }, [](auto& x) { return x.Overspeed ? 1.0 : 0.0; }, 1, 0},
-      {"slew", [](auto& s) { s.SetU16(0x05DC, 1); }, [](auto& x) { return x.Slew ? 1.0 : 0.0; }, 1, 0},
-      {"crashed", [](auto& s) { s.SetU16(0x0840, 1); }, [](auto& x) { return x.Crashed ? 1.0 : 0.0; }, 1, 0},
-      {"counter", [](auto& s) { s.SetU16(0x32FC, 0x0203); }, [](auto& x) { return double(x.AircraftCounter); }, 515, 0},
-      {"engine type", [](auto& s) { s.SetU8(0x0609, 5); }, [](auto& x) { return double(x.EngineType); }, 5, 0},
+      {"counter", [](auto& s) { s.SetU16(kFieldAircraftCounter.offset, 0x0203); },
+       [](auto& x) { return double(x.AircraftCounter); }, 515, 0},
+      {"engine type", [](auto& s) { s.SetU8(kFieldEngineType.offset, 5); },
+       [](auto& x) { return double(x.EngineType); }, 5, 0},
       // The heading comes with the position in every sample, as a compass heading.
-      {"heading east", [](auto& s) { s.SetS32(0x0580, 1 << 30); }, [](auto& x) { return x.Heading; }, 90.0, 1e-6},
-      {"heading west", [](auto& s) { s.SetS32(0x0580, -(1 << 30)); }, [](auto& x) { return x.Heading; }, 270.0, 1e-6},
+      {"heading east", [](auto& s) { s.SetS32(kFieldHeading.offset, 1 << 30); }, [](auto& x) { return x.Heading; },
+       90.0, 1e-6},
+      {"heading west", [](auto& s) { s.SetS32(kFieldHeading.offset, -(1 << 30)); }, [](auto& x) { return x.Heading; },
+       270.0, 1e-6},
   };
   for (const Case& c : cases) {
     m_space = sim::OffsetSpace();
-    m_space.SetU32(0x3304, 0x34550007);
-    m_space.SetU32(0x3308, 0xFADE0007);
+    m_space.SetU32(kFieldFsuipcVersion.offset, 0x34550007);
+    m_space.SetU32(kFieldSimVersion.offset, 0xFADE0007);
     SetSimClock(2004, 70, 10, 0, 0, 0);
     c.set(m_space);
     SimSample sample;
@@ -117,20 +128,22 @@ TEST_F(SimReaderTest, TextsStopAtTheirFirstNulAndAreWindows1252) {
     // Write the raw field as the simulator would, without a terminator of our own.
     std::string field = c.bytes;
     field.resize(256, '\0');
-    ASSERT_TRUE(m_space.Write(0x3D00, {reinterpret_cast<const std::uint8_t*>(field.data()), field.size()}));
+    ASSERT_TRUE(
+        m_space.Write(kFieldAircraftTitle.offset, {reinterpret_cast<const std::uint8_t*>(field.data()), field.size()}));
     EXPECT_EQ(m_reader.ReadAircraftTitle(), c.expected) << c.name;
-    ASSERT_TRUE(m_space.Write(0x3E00, {reinterpret_cast<const std::uint8_t*>(field.data()), field.size()}));
-    EXPECT_EQ(m_reader.ReadSimText(0x3E00), c.expected) << c.name;
+    ASSERT_TRUE(
+        m_space.Write(kFieldInstallFolder.offset, {reinterpret_cast<const std::uint8_t*>(field.data()), field.size()}));
+    EXPECT_EQ(m_reader.ReadSimText(kFieldInstallFolder.offset), c.expected) << c.name;
   }
 }
 
 TEST_F(SimReaderTest, SingleValueReadersGiveTheirValueOrTheirDefault) {
-  m_space.SetText(0x3D00, "Learjet 45", 256);
-  m_space.SetText(0x3E00, "C:\\FS9\\", 256);
-  m_space.SetU8(0x0609, 1);
-  m_space.SetU16(0x0AEC, 2);
-  m_space.SetU16(0x32FC, 9);
-  m_space.SetU16(0x0840, 1);
+  m_space.SetText(kFieldAircraftTitle.offset, "Learjet 45", 256);
+  m_space.SetText(kFieldInstallFolder.offset, "C:\\FS9\\", 256);
+  m_space.SetU8(kFieldEngineType.offset, kFieldEngineType.size);
+  m_space.SetU16(kFieldEngineCount.offset, kFieldEngineCount.size);
+  m_space.SetU16(kFieldAircraftCounter.offset, 9);
+  m_space.SetU16(kFieldCrashed.offset, 1);
   struct Case {
     std::uint32_t offset;
     std::function<std::string(SimReader&)> read;
@@ -138,12 +151,13 @@ TEST_F(SimReaderTest, SingleValueReadersGiveTheirValueOrTheirDefault) {
     std::string fallback;
   };
   const Case cases[] = {
-      {0x3D00, [](SimReader& r) { return r.ReadAircraftTitle(); }, "Learjet 45", ""},
-      {0x3E00, [](SimReader& r) { return r.ReadSimText(0x3E00); }, "C:\\FS9\\", ""},
-      {0x0609, [](SimReader& r) { return std::to_string(r.ReadEngineType()); }, "1", "0"},
-      {0x0AEC, [](SimReader& r) { return std::to_string(r.ReadEngineCount()); }, "2", "0"},
-      {0x32FC, [](SimReader& r) { return std::to_string(r.ReadAircraftCounter()); }, "9", "1"},
-      {0x0840, [](SimReader& r) { return std::to_string(r.ReadCrashFlag()); }, "1", "0"},
+      {kFieldAircraftTitle.offset, [](SimReader& r) { return r.ReadAircraftTitle(); }, "Learjet 45", ""},
+      {kFieldInstallFolder.offset, [](SimReader& r) { return r.ReadSimText(kFieldInstallFolder.offset); }, "C:\\FS9\\",
+       ""},
+      {kFieldEngineType.offset, [](SimReader& r) { return std::to_string(r.ReadEngineType()); }, "1", "0"},
+      {kFieldEngineCount.offset, [](SimReader& r) { return std::to_string(r.ReadEngineCount()); }, "2", "0"},
+      {kFieldAircraftCounter.offset, [](SimReader& r) { return std::to_string(r.ReadAircraftCounter()); }, "9", "1"},
+      {kFieldCrashed.offset, [](SimReader& r) { return std::to_string(r.ReadCrashFlag()); }, "1", "0"},
   };
   for (const Case& c : cases) {
     m_refused.clear();
@@ -157,9 +171,9 @@ TEST_F(SimReaderTest, FirstAndSecondSampleFillTheTimesAndTheirPredecessors) {
   SetSimClock(2004, 70, 9, 0, 0, -60);
   m_clock.SetLocalNow(MakeDateTime(2004, 3, 10, 10, 0, 0));
   m_clock.SetTimeZone({-60, "W. Europe Standard Time", false});
-  m_space.SetS64(0x0560, 477302101697422LL * 50);
-  m_space.SetS64(0x0570, 300 * (1LL << 32));
-  m_space.SetText(0x3D00, "Piper Cub", 256);
+  m_space.SetS64(kFieldLatitude.offset, 477302101697422LL * 50);
+  m_space.SetS64(kFieldAltitude.offset, 300 * (1LL << 32));
+  m_space.SetText(kFieldAircraftTitle.offset, "Piper Cub", 256);
 
   SimSample sample;
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
@@ -174,7 +188,7 @@ TEST_F(SimReaderTest, FirstAndSecondSampleFillTheTimesAndTheirPredecessors) {
   EXPECT_DOUBLE_EQ(sample.Latitude, 50.0);
 
   m_clock.AdvanceSeconds(2);
-  m_space.SetS64(0x0560, 477302101697422LL * 51);
+  m_space.SetS64(kFieldLatitude.offset, 477302101697422LL * 51);
   const SimSample first = sample;
   m_batches = 0;
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
@@ -193,9 +207,9 @@ TEST_F(SimReaderTest, AFailedClockBatchChangesNoFieldAndRunsNoCheck) {
   m_reader.Hooks().checkRefuel = [&](SimSample&) { ++hookCalls; };
   m_reader.Hooks().checkSimConfigReadable = [&] { return ++hookCalls, true; };
   m_reader.Hooks().findNearestAirport = [&](double, double, std::string&, double&) { return ++hookCalls, true; };
-  m_space.SetS64(0x0560, 477302101697422LL);
-  m_space.SetU16(0x0366, 1);
-  m_refused.insert(0x0246);  // the zone offset travels in the clock batch
+  m_space.SetS64(kFieldLatitude.offset, 477302101697422LL);
+  m_space.SetU16(kFieldOnGround.offset, 1);
+  m_refused.insert(kFieldZoneOffset.offset);  // the zone offset travels in the clock batch
 
   SimSample sample = testing::DistinctiveSample();
   EXPECT_FALSE(m_reader.ReadSimSample(sample));
@@ -205,13 +219,13 @@ TEST_F(SimReaderTest, AFailedClockBatchChangesNoFieldAndRunsNoCheck) {
 }
 
 TEST_F(SimReaderTest, AFailedLaterBatchKeepsItsFieldsAndTheSampleStillCounts) {
-  m_space.SetS64(0x0560, 477302101697422LL * 7);
-  m_space.SetS32(0x02BC, 128 * 99);
-  m_space.SetU16(0x0366, 0);
-  m_space.SetU16(0x05DC, 1);
-  m_space.SetDouble(0x30C0, 5000);
-  m_space.SetU16(0x32FC, 42);  // the aircraft the sample already knows
-  m_space.SetText(0x3D00, "New title", 256);
+  m_space.SetS64(kFieldLatitude.offset, 477302101697422LL * 7);
+  m_space.SetS32(kFieldIas.offset, 128 * 99);
+  m_space.SetU16(kFieldOnGround.offset, 0);
+  m_space.SetU16(kFieldSlew.offset, 1);
+  m_space.SetDouble(kFieldTotalWeight.offset, 5000);
+  m_space.SetU16(kFieldAircraftCounter.offset, 42);  // the aircraft the sample already knows
+  m_space.SetText(kFieldAircraftTitle.offset, "New title", 256);
   struct Case {
     const char* name;
     std::uint32_t refused;
@@ -219,8 +233,8 @@ TEST_F(SimReaderTest, AFailedLaterBatchKeepsItsFieldsAndTheSampleStillCounts) {
     bool flagsKept;
   };
   const Case cases[] = {
-      {"position", 0x02B4, true, false},
-      {"flags", 0x32FC, false, true},
+      {"position", kFieldGroundSpeed.offset, true, false},
+      {"flags", kFieldAircraftCounter.offset, false, true},
   };
   for (const Case& c : cases) {
     m_refused = {c.refused};
@@ -278,7 +292,7 @@ TEST_F(SimReaderTest, ABatchThatCannotBeQueuedWhollySetsNothingAndLeavesTheLinkC
 }
 
 TEST_F(SimReaderTest, AGarbledAnswerSetsNoOutputEvenWhereTheLinkCopiedSome) {
-  m_space.SetS64(0x0560, 477302101697422LL * 5);
+  m_space.SetS64(kFieldLatitude.offset, 477302101697422LL * 5);
   // The second record's id is spoilt after the server filled the first answer.
   m_transport.faults().tamper = [](std::span<std::uint8_t> buffer) { StoreU32(buffer.data() + 16 + 8, 7); };
   double lat = -1, lon = -1, alt = -1, vs = -1, ias = -1, gs = -1, hdg = -1;
@@ -310,9 +324,9 @@ TEST_F(SimReaderTest, RunsTheChecksInOrderOnTheSampleAsItStandsAtEachStep) {
   SimSample sample = testing::DistinctiveSample();
   sample.Latitude = 3;
   sample.TotalWeight = 1000;
-  m_space.SetS64(0x0560, 477302101697422LL * 4);
-  m_space.SetDouble(0x30C0, 2000);
-  m_space.SetU16(0x0366, 1);
+  m_space.SetS64(kFieldLatitude.offset, 477302101697422LL * 4);
+  m_space.SetDouble(kFieldTotalWeight.offset, 2000);
+  m_space.SetU16(kFieldOnGround.offset, 1);
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
   const std::vector<std::string> expected = {
       "jump lat=4 prev=3 weight=1000", "refuel 1000->2000", "readable", "realism", "weather", "airport at 4"};
@@ -328,7 +342,7 @@ TEST_F(SimReaderTest, RunsTheChecksInOrderOnTheSampleAsItStandsAtEachStep) {
 }
 
 TEST_F(SimReaderTest, MissingHooksLeaveTheSampleAsFailedChecksWould) {
-  m_space.SetU16(0x0366, 1);
+  m_space.SetU16(kFieldOnGround.offset, 1);
   SimSample sample = testing::DistinctiveSample();
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
   EXPECT_FALSE(sample.Jumped);
@@ -351,7 +365,7 @@ TEST_F(SimReaderTest, NearestAirportIsLookedUpOnTheGroundOnlyAndKeptWhenNoneIsFo
     return found;
   };
   SimSample sample;
-  m_space.SetU16(0x0366, 1);
+  m_space.SetU16(kFieldOnGround.offset, 1);
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
   EXPECT_TRUE(sample.NearAirportFound);
   EXPECT_EQ(sample.NearAirportIdent, "KSEA");
@@ -363,7 +377,7 @@ TEST_F(SimReaderTest, NearestAirportIsLookedUpOnTheGroundOnlyAndKeptWhenNoneIsFo
   EXPECT_EQ(sample.NearAirportDistance, 0.5);
 
   found = true;
-  m_space.SetU16(0x0366, 0);
+  m_space.SetU16(kFieldOnGround.offset, 0);
   sample.NearAirportFound = true;
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
   EXPECT_FALSE(sample.NearAirportFound);
@@ -386,9 +400,9 @@ TEST_F(SimReaderTest, TitleAndEngineTypeAreReadForAnEmptyTitleOrANewCounter) {
   };
   SimSample sample;
   for (const Step& s : steps) {
-    m_space.SetU16(0x32FC, s.counter);
-    m_space.SetText(0x3D00, s.simTitle, 256);
-    m_space.SetU8(0x0609, s.engine);
+    m_space.SetU16(kFieldAircraftCounter.offset, s.counter);
+    m_space.SetText(kFieldAircraftTitle.offset, s.simTitle, 256);
+    m_space.SetU8(kFieldEngineType.offset, s.engine);
     ASSERT_TRUE(m_reader.ReadSimSample(sample));
     EXPECT_EQ(sample.AircraftTitle, s.expectedTitle) << s.counter << s.simTitle;
     EXPECT_EQ(sample.EngineType, s.expectedEngine) << s.counter << s.simTitle;
@@ -397,8 +411,8 @@ TEST_F(SimReaderTest, TitleAndEngineTypeAreReadForAnEmptyTitleOrANewCounter) {
 }
 
 TEST_F(SimReaderTest, RefreshCrashFlagTouchesOnlyCrashed) {
-  m_space.SetU16(0x0840, 1);
-  m_space.SetS64(0x0560, 477302101697422LL);
+  m_space.SetU16(kFieldCrashed.offset, 1);
+  m_space.SetS64(kFieldLatitude.offset, 477302101697422LL);
   SimSample sample = testing::DistinctiveSample();
   sample.Crashed = false;
   m_reader.RefreshCrashFlag(sample);
@@ -406,7 +420,7 @@ TEST_F(SimReaderTest, RefreshCrashFlagTouchesOnlyCrashed) {
   expected.Crashed = true;
   EXPECT_EQ(sample, expected);
 
-  m_refused = {0x0840};
+  m_refused = {kFieldCrashed.offset};
   m_reader.RefreshCrashFlag(sample);
   EXPECT_FALSE(sample.Crashed) << "an unread flag counts as no crash";
 }
@@ -427,12 +441,12 @@ TEST_F(SimReaderTest, WindComponentUsesHeadingWindAndIas) {
       {"failed read counts as calm", 1 << 30, 16384, 15, true, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    m_space.SetS32(0x0580, c.heading);
-    m_space.SetS16(0x0E92, c.direction);
-    m_space.SetS16(0x0E90, c.speed);
+    m_space.SetS32(kFieldHeading.offset, c.heading);
+    m_space.SetS16(kFieldWindDirection.offset, c.direction);
+    m_space.SetS16(kFieldWindSpeed.offset, c.speed);
     m_refused.clear();
     if (c.fails) {
-      m_refused.insert(0x0E90);
+      m_refused.insert(kFieldWindSpeed.offset);
     }
     SimSample sample;
     sample.Ias = 120;
@@ -446,9 +460,9 @@ TEST_F(SimReaderTest, WindComponentUsesHeadingWindAndIas) {
   SimSample sample;
   sample.Ias = 120;
   m_refused.clear();
-  m_space.SetS32(0x0580, 1 << 30);
-  m_space.SetS16(0x0E92, -16384);
-  m_space.SetS16(0x0E90, 20);
+  m_space.SetS32(kFieldHeading.offset, 1 << 30);
+  m_space.SetS16(kFieldWindDirection.offset, -16384);
+  m_space.SetS16(kFieldWindSpeed.offset, 20);
   m_reader.UpdateWindComponent(sample);
   EXPECT_GT(sample.WindComponent, 19);
 }

@@ -20,6 +20,7 @@
 #include "simlink/clock_sync.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/request_buffer.h"
+#include "simlink/sim_offsets.h"
 #include "simlink/sim_readers.h"
 #include "simlink/win32_transport.h"
 #include "util/clock.h"
@@ -238,7 +239,7 @@ TEST_F(Win32LinkTest, AKilledSimulatorFailsTheProcessAndARestartedOneOpensAgain)
 
   sim.Kill();
   std::uint16_t onGround = 0;
-  ASSERT_TRUE(client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
   EXPECT_FALSE(client.FsuipcProcess(result));
   EXPECT_TRUE(result == kFsuipcTimedOut || result == kFsuipcSendFailed) << result;
   EXPECT_EQ(onGround, 0);
@@ -251,7 +252,7 @@ TEST_F(Win32LinkTest, AKilledSimulatorFailsTheProcessAndARestartedOneOpensAgain)
   ASSERT_TRUE(sim.Start(kFs98Main));
   ASSERT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
   EXPECT_EQ(client.SimVersionWord(), 7u);
-  ASSERT_TRUE(client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(client.FsuipcRead(kFieldOnGround.offset, kFieldOnGround.size, &onGround, result));
   EXPECT_TRUE(client.FsuipcProcess(result)) << FsuipcClient::ErrorText(result);
   EXPECT_EQ(onGround, 1);
 }
@@ -297,7 +298,7 @@ class HandMadeBuffer {
     }
     if (m_view != nullptr) {
       RequestWriter writer({m_view, size});
-      writer.QueueRead(0x3308, 4, 0);
+      writer.QueueRead(kFieldSimVersion.offset, kFieldSimVersion.size, 0);
       writer.Terminate();
     }
   }

@@ -1,4 +1,4 @@
-#include "net/login_test.h"
+#include "net/login_check.h"
 
 #include <gtest/gtest.h>
 

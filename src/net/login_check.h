@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "net/http_client.h"
@@ -25,5 +26,10 @@ std::string LoginTestUrl(const std::string& serverUrl, const std::string& userna
 // The password goes only into the request, never into a message.
 LoginTestResult TestLogin(HttpClient& http, UserInterface& ui, const std::string& serverUrl,
                           const std::string& username, const std::string& password);
+
+// The login test over `http` (which outlives it), as the settings window runs it.
+std::function<void(const std::string& serverUrl, const std::string& username, const std::string& password,
+                   UserInterface& ui)>
+LoginTesterOver(HttpClient& http);
 
 }  // namespace quilvane

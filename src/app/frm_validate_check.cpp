@@ -1,6 +1,6 @@
 // The "Confirm validation" window: one row per field (label, text box, hint) under
 // the instruction, and the button that runs the check.
-#include "app/frm_validate_test.h"
+#include "app/frm_validate_check.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,7 +18,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const char* text) {
 
 }  // namespace
 
-frmValidateTest::frmValidateTest(UserInterface& ui, QWidget* parent) : QWidget(parent, Qt::Window), m_ui(ui) {
+frmValidateCheck::frmValidateCheck(UserInterface& ui, QWidget* parent) : QWidget(parent, Qt::Window), m_ui(ui) {
   setObjectName("frmValidateTest");
   setWindowTitle(QString::fromUtf8(kValidateTestCaption));
   setWindowModality(Qt::NonModal);
@@ -58,7 +58,7 @@ frmValidateTest::frmValidateTest(UserInterface& ui, QWidget* parent) : QWidget(p
   instruction->setMaximumWidth(560);
 }
 
-void frmValidateTest::Paint() {
+void frmValidateCheck::Paint() {
   for (std::size_t i = 0; i < m_fields.size(); ++i) {
     const QString text = QString::fromStdString(m_model.Text(i));
     if (m_fields[i]->text() != text) {
@@ -67,7 +67,7 @@ void frmValidateTest::Paint() {
   }
 }
 
-void frmValidateTest::Open() {
+void frmValidateCheck::Open() {
   m_model.Clear();
   Paint();
   show();

@@ -1,4 +1,4 @@
-#include "win/win_validate_test_window.h"
+#include "win/win_validate_check_window.h"
 
 #include "win/win_form_controls.h"
 
@@ -11,9 +11,9 @@ constexpr int kRowsTop = 50;
 
 }  // namespace
 
-WinValidateTestWindow::WinValidateTestWindow(UserInterface& ui) : WinForm("frmValidateTest"), m_ui(ui) {}
+WinValidateCheckWindow::WinValidateCheckWindow(UserInterface& ui) : WinForm("frmValidateTest"), m_ui(ui) {}
 
-void WinValidateTestWindow::Open(HWND owner) {
+void WinValidateCheckWindow::Open(HWND owner) {
   if (!IsOpen()) {
     const int height = kRowsTop + static_cast<int>(kValidateFieldCount) * kRowHeight + 40;
     if (!CreateForm(kValidateTestCaption, WS_CAPTION | WS_SYSMENU, 0, kWidth, height, owner)) {
@@ -40,7 +40,7 @@ void WinValidateTestWindow::Open(HWND owner) {
   SetForegroundWindow(m_window);
 }
 
-void WinValidateTestWindow::Paint() {
+void WinValidateCheckWindow::Paint() {
   m_painting = true;
   for (std::size_t i = 0; i < kValidateFieldCount; ++i) {
     SetControlText(kIdValidateText0 + static_cast<int>(i), m_model.Text(i));
@@ -48,7 +48,7 @@ void WinValidateTestWindow::Paint() {
   m_painting = false;
 }
 
-LRESULT WinValidateTestWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinValidateCheckWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
     const int id = LOWORD(wParam);
     if (HIWORD(wParam) == EN_CHANGE && !m_painting && id >= kIdValidateText0 &&

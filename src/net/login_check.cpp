@@ -1,4 +1,4 @@
-#include "net/login_test.h"
+#include "net/login_check.h"
 
 #include "net/url_encode.h"
 
@@ -41,6 +41,13 @@ LoginTestResult TestLogin(HttpClient& http, UserInterface& ui, const std::string
   }
   ui.ShowMessage("Login not ok, reply=" + reply, kApplicationTitle, MessageIcon::None);
   return LoginTestResult::Refused;
+}
+
+std::function<void(const std::string& serverUrl, const std::string& username, const std::string& password,
+                   UserInterface& ui)>
+LoginTesterOver(HttpClient& http) {
+  return [&http](const std::string& serverUrl, const std::string& username, const std::string& password,
+                 UserInterface& ui) { TestLogin(http, ui, serverUrl, username, password); };
 }
 
 }  // namespace quilvane

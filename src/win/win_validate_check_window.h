@@ -9,10 +9,10 @@ namespace quilvane {
 // The Windows "Confirm validation" window: a row per field (label, text box, hint)
 // under the instruction, and "Test validation"; it paints ValidateTestModel and hands
 // the typed texts and the click to it, as the Qt window does.
-class WinValidateTestWindow final : public WinForm {
+class WinValidateCheckWindow final : public WinForm {
  public:
   // The window telling its result through `ui` (which outlives it).
-  explicit WinValidateTestWindow(UserInterface& ui);
+  explicit WinValidateCheckWindow(UserInterface& ui);
 
   // Empties the fields and shows the window.
   void Open(HWND owner);

@@ -15,12 +15,12 @@ namespace quilvane {
 // "txt" + the field's name (txtTO_SysTime ... txtSU_Valid, txtID, txtRev), their
 // labels "lbl" + name and the hints beside them "lblHint" + name; the instruction is
 // lblInstruction and the button cmdTest.
-class frmValidateTest final : public QWidget {
+class frmValidateCheck final : public QWidget {
   Q_OBJECT
 
  public:
   // Builds the window; the model's message boxes go through `ui`, which outlives it.
-  explicit frmValidateTest(UserInterface& ui, QWidget* parent = nullptr);
+  explicit frmValidateCheck(UserInterface& ui, QWidget* parent = nullptr);
 
   // Empties every field and shows the window.
   void Open();
