@@ -154,19 +154,23 @@ TEST_F(TrackingLegTest, AFailingServerIsLoggedWhenReportsStopAndWhenTheyWorkAgai
       ReplyWith("ok"), ReplyWith("busy", 503, "Service Unavailable"), ReplyWith("<p>000</p>", 404, "Not Found"),
       ReplyWith("ok"), ReplyWith("moved", 301, "Moved Permanently"),  // nowhere to follow
   };
+  // A report ends by the server's answer, a refused connection or the client's own
+  // 60 s time-out: the wait only bounds a report that never ends, and a busy machine
+  // cannot run out of it.
+  constexpr int kReportEnds = 70000;
   StartLegAndTakeOff();
   for (const ServerRoute& route : periods) {
     m_server.Route(kPage, route);
     for (int i = 0; i < 600; ++i) {
       Tick();
       // Each report ends before the next tick, so that every one meets its period's server.
-      ASSERT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }, 10000));
+      ASSERT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }, kReportEnds));
     }
   }
   m_server.Shutdown();
   for (int i = 0; i < 300; ++i) {
     Tick();
-    ASSERT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }, 10000));
+    ASSERT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }, kReportEnds));
   }
   const std::vector<std::string> expected = {
       "Position reports to the tracking server fail: 503 - Service Unavailable",
