@@ -37,8 +37,6 @@ struct LampView {
 inline constexpr std::size_t kGroundLampCount = 8;
 inline constexpr std::size_t kEnrouteLampCount = 9;
 inline constexpr std::size_t kStatusRowCount = 7;
-// The status row of the baton times; its tool-tip says where the last report went.
-inline constexpr std::size_t kBatonRow = 5;
 
 // The captions of the leg button that take and hand on the baton (an unattended run
 // presses the button by them).
@@ -83,7 +81,6 @@ struct MainView {
   std::array<std::string, kStatusRowCount> Label1;   // row titles
   std::array<std::string, kStatusRowCount> lblStat;  // row values
   bool lblStat6DarkRed = false;                      // row 6 in dark red, else the normal text colour
-  std::array<std::string, kStatusRowCount> lblStatToolTip;  // row values' tool-tips (empty: none)
 
   std::string caption;        // the window's title
   bool timerEnabled = false;  // Timer1 runs

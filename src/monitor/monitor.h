@@ -109,9 +109,6 @@ class Monitor {
   // The leg whose reports were written last, with the paths they went to.
   const std::optional<FinishedLeg>& LastReport() const { return m_lastReport; }
 
-  // Where the reports of that leg went (or were meant to go, when they could not be written).
-  const std::optional<LegReportOutcome>& LastReportOutcome() const { return m_lastReportOutcome; }
-
   // The window's look no longer follows the leg state (a connect changed it): the
   // next full cycle runs the current state's entry step.
   void RefreshLookOnNextCycle() { m_entryPending = true; }
@@ -199,7 +196,7 @@ class Monitor {
   void QueueReport();
   void ReportFinishedLegLater(FinishedLeg leg);
   void WriteQueuedReports();
-  LegReportOutcome WriteReport(FinishedLeg& leg);
+  void WriteReport(FinishedLeg& leg);
   void LockLegButtons(bool locked);
   void ShowWarnings();
   void NoteCycleDuration(double startElapsed);
@@ -236,7 +233,6 @@ class Monitor {
   std::deque<FinishedLeg> m_reportQueue;          // ended legs waiting for their reports
   std::optional<FinishedLeg> m_reportInProgress;  // the leg whose reports are being written
   std::optional<FinishedLeg> m_lastReport;        // the leg reported last
-  std::optional<LegReportOutcome> m_lastReportOutcome;  // and where its files went
 };
 
 }  // namespace quilvane

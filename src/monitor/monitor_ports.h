@@ -27,12 +27,6 @@ struct ReportFile {
   std::string problem;         // why it is not, for the pilot; empty when written
 };
 
-// The two files of a leg's report, as the last attempt left them.
-struct LegReportOutcome {
-  ReportFile image;
-  ReportFile flightLog;
-};
-
 // Writes the leg's reports when it ends: the summary image first (the flight log
 // names it), then the flight log.
 class LegReporter {

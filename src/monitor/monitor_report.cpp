@@ -16,19 +16,6 @@ std::string ProblemLine(const std::string& what, const ReportFile& file) {
   return what + " " + Utf8FromPath(file.path) + (file.problem.empty() ? "" : ": " + file.problem);
 }
 
-// Where a report's files went, for the tool-tip of the status panel's baton row.
-std::string ReportPlaceText(const LegReportOutcome& files) {
-  std::string text;
-  for (const auto& [what, file] : {std::pair{"Flight log", &files.flightLog}, std::pair{"Summary image", &files.image}}) {
-    if (!text.empty()) {
-      text += "\n";
-    }
-    text += file->written ? std::string(what) + ": " + Utf8FromPath(file->path)
-                          : std::string(what) + " not written: " + Utf8FromPath(file->path);
-  }
-  return text;
-}
-
 }  // namespace
 
 void Monitor::ReportLeg() {
@@ -67,15 +54,14 @@ void Monitor::WriteQueuedReports() {
   while (!m_reportQueue.empty()) {
     m_reportInProgress = std::move(m_reportQueue.front());
     m_reportQueue.pop_front();
-    m_lastReportOutcome = WriteReport(*m_reportInProgress);
-    m_view.lblStatToolTip[kBatonRow] = ReportPlaceText(*m_lastReportOutcome);
+    WriteReport(*m_reportInProgress);
     m_lastReport = std::move(m_reportInProgress);
     m_reportInProgress.reset();
   }
   LockLegButtons(false);
 }
 
-LegReportOutcome Monitor::WriteReport(FinishedLeg& finished) {
+void Monitor::WriteReport(FinishedLeg& finished) {
   Notify(LegEvent::Reporting);
   m_ctx.ui.SetBusyCursor(true);
   Guarded([this] { m_ctx.ui.ProcessPendingEvents(); });
@@ -93,7 +79,7 @@ LegReportOutcome Monitor::WriteReport(FinishedLeg& finished) {
   if (image.written && flightLog.written) {
     Notify(LegEvent::Reported);
     Guarded([&] { m_ctx.ui.OpenWithViewer(flightLog.path); });
-    return {image, flightLog};
+    return;
   }
   // Nothing of the leg is lost: the journal keeps it until both files are on disk.
   Notify(LegEvent::ReportFailed);
@@ -107,7 +93,6 @@ LegReportOutcome Monitor::WriteReport(FinishedLeg& finished) {
   }
   text += "\n\nThe leg is kept; Quilvane writes its report again when it starts next, once there is room.";
   Guarded([&] { m_ctx.ui.ShowMessage(text, kApplicationTitle, MessageIcon::Critical); });
-  return {image, flightLog};
 }
 
 void Monitor::LockLegButtons(bool locked) {

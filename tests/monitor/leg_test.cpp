@@ -341,31 +341,6 @@ TEST_F(LegTest, ResetWorksUnderTheKeyLock) {
   EXPECT_EQ(m_ui.beeps, 0);
 }
 
-TEST_F(LegTest, TheBatonRowSaysWhereTheLastReportWent) {
-  EXPECT_EQ(m_monitor.View().lblStatToolTip[kBatonRow], "");
-  StartLegAndTakeOff();
-  ArriveLandAndDrop();
-  const std::string written = "Flight log: flightlog.txt\nSummary image: summary.jpg";
-  EXPECT_EQ(m_monitor.View().lblStatToolTip[kBatonRow], written);
-
-  // A new leg still shows where the last one went, until its own report is written.
-  m_monitor.cmdAbort_Click();  // RESET
-  ASSERT_EQ(m_monitor.LegState(), Waiting);
-  aircraft.groundSpeedKnots = 0;
-  Tick();
-  EXPECT_EQ(m_monitor.View().lblStatToolTip[kBatonRow], written);
-
-  // Aborted on a full disk: the row names what could not be written.
-  m_reporter.failImage = true;
-  m_monitor.cmdStart_Click();
-  ASSERT_EQ(m_monitor.LegState(), Ready);
-  m_monitor.cmdAbort_Click();
-  Tick();
-  ASSERT_EQ(m_reporter.flightLogs.size(), 2u);
-  EXPECT_EQ(m_monitor.View().lblStatToolTip[kBatonRow],
-            "Flight log: flightlog.txt\nSummary image not written: summary.jpg");
-}
-
 TEST_F(LegTest, ShutDownWritesTheClosingLine) {
   ConnectAndSettle();
   m_connection.Form_Unload();
