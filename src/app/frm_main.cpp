@@ -46,7 +46,12 @@ frmMain::frmMain(Session& session, QWidget* parent)
         adjustSize();
         RestoreWidgetPlacement(*this, m_session.Store());
       },
-      [this] { SaveWidgetPlacement(*this, m_session.Store()); }, [this] { Expand(); });
+      [this] {
+        if (!FullStatus()) {
+          Expand();
+        }
+        SaveWidgetPlacement(*this, m_session.Store());
+      });
   m_session.Connection().StartUp();
   m_windowStyle.SetClient(this);
   Paint();

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "app/qt_window_style.h"
-#include "app/session.h"
 #include "monitor/auto_baton.h"
 #include "monitor/main_view.h"
+#include "session/session.h"
 #include "settings/settings_io.h"
 
 namespace quilvane {

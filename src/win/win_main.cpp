@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "settings/memory_secret_store.h"
 #include "settings/settings_defaults.h"
 #include "util/clock.h"

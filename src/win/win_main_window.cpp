@@ -58,7 +58,12 @@ bool WinMainWindow::Create() {
   // style. The window opens where it was last closed, fitted to the screen it is on.
   m_session.AttachMainWindow(
       this, [this] { RestoreWindowPlacement(m_placement, m_session.Store(), WorkAreaOf(m_window)); },
-      [this] { SaveWindowPlacement(m_placement, m_session.Store()); }, [this] { Expand(); });
+      [this] {
+        if (!m_monitor.FullStatus()) {
+          Expand();
+        }
+        SaveWindowPlacement(m_placement, m_session.Store());
+      });
   m_session.Connection().StartUp();
   ApplyStyle();
   Paint();

@@ -6,10 +6,10 @@
 #include <string>
 
 // The core's headers before <windows.h>, whose macros (AddAtom) would rename their members.
-#include "app/session.h"
 #include "monitor/auto_baton.h"
 #include "monitor/main_view.h"
 #include "monitor/window_style.h"
+#include "session/session.h"
 #include "settings/settings_io.h"
 #include "win/win_window_placement.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/frm_main.h"
-#include "app/session.h"
 #include "net/qt_http_client.h"
 #include "records/summary_renderer.h"
+#include "session/session.h"
 #include "settings/memory_secret_store.h"
 #include "settings/memory_settings_store.h"
 #include "settings/warning_dialog.h"
@@ -90,11 +90,11 @@ class MainWindowFixture : public ::testing::Test {
   std::vector<std::string> SystemLogLines() const;
 
   std::filesystem::path m_folder;
-  std::filesystem::path m_appFolder;            // the application folder (m_folder/app unless a test moves it)
-  std::string m_mapService;                     // where route maps are asked for; empty: the default service
-  DayCount m_startAt = 0;                       // the PC's local time when the window opens; 0: the fixture's start
-  ManualClock* m_clock = nullptr;               // owned by the session
-  InProcessTransport* m_transport = nullptr;    // owned by the session: its faults break the link
+  std::filesystem::path m_appFolder;          // the application folder (m_folder/app unless a test moves it)
+  std::string m_mapService;                   // where route maps are asked for; empty: the default service
+  DayCount m_startAt = 0;                     // the PC's local time when the window opens; 0: the fixture's start
+  ManualClock* m_clock = nullptr;             // owned by the session
+  InProcessTransport* m_transport = nullptr;  // owned by the session: its faults break the link
   sim::AircraftState aircraft;
   sim::OffsetSpace m_space;
   std::unique_ptr<sim::RequestProcessor> m_processor;
