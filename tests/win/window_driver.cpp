@@ -26,7 +26,7 @@
 #include "records/validate_test_model.h"
 
 #include "win/win_form_controls.h"
-#include "win/win_main_controls.h"
+#include "presenter/main_window_controls.h"
 #include "win_process.h"
 
 namespace {
@@ -47,7 +47,7 @@ HWND WaitForWindow(DWORD process, const wchar_t* windowClass, const wchar_t* tex
 
 // The control of a window by its name in the control tables.
 HWND Control(HWND window, const std::string& name) {
-  std::optional<int> id = MainControlId(name);
+  std::optional<int> id = MainControlIdOf(name);
   if (!id) {
     id = FormControlId(name);
   }
@@ -127,6 +127,16 @@ bool ExpectMessage(DWORD process, HWND button, const std::string& text, Checks& 
   return box != nullptr;
 }
 
+// Where the main window's client area begins on the screen.
+POINT ClientOrigin(HWND window) {
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  return origin;
+}
+
+// The client area's corner of the main window as the first run left it.
+POINT clientOrigin{-1, -1};
+
 // The first run, without a simulator.
 void RunWithoutSimulator(const std::wstring& programLine, const std::wstring& settingsFile, Checks& checks) {
   PROCESS_INFORMATION program{};
@@ -181,11 +191,12 @@ void RunWithoutSimulator(const std::wstring& programLine, const std::wstring& se
     }
     // Where the pilot drags the main window, it is found again at the next start.
     SetWindowPos(main, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    clientOrigin = ClientOrigin(main);
   }
   CloseProgram(program, main, checks);
-  checks.Check(SettingsText(settingsFile, L"Windows", L"Left$frmMain") == L"123" &&
-                   SettingsText(settingsFile, L"Windows", L"TopfrmMain") == L"77",
-               "the main window's place is saved when it closes (" +
+  checks.Check(SettingsText(settingsFile, L"Windows", L"Left$frmMain") == std::to_wstring(clientOrigin.x) &&
+                   SettingsText(settingsFile, L"Windows", L"TopfrmMain") == std::to_wstring(clientOrigin.y),
+               "the main window's place (its client area's corner) is saved when it closes (" +
                    Narrowed(SettingsText(settingsFile, L"Windows", L"Left$frmMain")) + ", " +
                    Narrowed(SettingsText(settingsFile, L"Windows", L"TopfrmMain")) + ")");
 }
@@ -297,11 +308,11 @@ void RunBesideSimulator(const std::wstring& programLine, const std::wstring& sim
     const DWORD process = program.dwProcessId;
     HWND main = WaitForWindow(process, L"QuilvaneMain");
     checks.Check(main != nullptr, "the main window opened beside the simulator");
-    RECT frame{};
-    if (main != nullptr && GetWindowRect(main, &frame)) {
-      checks.Check(
-          frame.left == 123 && frame.top == 77,
-          "it reopened where it was closed (" + std::to_string(frame.left) + ", " + std::to_string(frame.top) + ")");
+    if (main != nullptr) {
+      const POINT origin = ClientOrigin(main);
+      checks.Check(origin.x == clientOrigin.x && origin.y == clientOrigin.y,
+                   "it reopened where it was closed (" + std::to_string(origin.x) + ", " + std::to_string(origin.y) +
+                       ")");
     }
     HWND warning = WaitForWindow(process, L"Quilvane_frmWarn");
     checks.Check(warning != nullptr, "bad realism settings bring the warning");
