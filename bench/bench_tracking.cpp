@@ -25,7 +25,7 @@ class CountingHttpClient final : public HttpClient {
  public:
   explicit CountingHttpClient(HttpClient& inner) : m_inner(inner) {}
   std::string HttpGetText(const std::string& url) override { return m_inner.HttpGetText(url); }
-  void HttpSendGet(const std::string& url, std::function<void()> onFinished) override {
+  void HttpSendGet(const std::string& url, RequestEnded onFinished) override {
     ++sent;
     m_inner.HttpSendGet(url, std::move(onFinished));
   }
@@ -60,10 +60,10 @@ void RunInFlight(benchmark::State& state, Server kind) {
   // The tracker reads the program's clock, which lives inside the program.
   struct LateTracker final : public PositionReporter {
     PositionTracker* tracker = nullptr;
-    void SendPosition(const SimSample& sample) override { tracker->SendPosition(sample); }
+    void SendPosition(const SimSample& sample, const LegRecord& leg) override { tracker->SendPosition(sample, leg); }
   } late;
   Program program(32'767, &late);
-  PositionTracker tracker(settings, program.m_clock, counting);
+  PositionTracker tracker(settings, program.m_clock, counting, program.m_log);
   late.tracker = &tracker;
   program.m_settings.TrackingOn = settings.TrackingOn;
   program.m_ui.pendingEvents = [] { QCoreApplication::processEvents(); };

@@ -67,7 +67,7 @@ class NoReports final : public LegReporter, public WarningPresenter, public Posi
   ReportFile BuildSummaryImage(const FinishedLeg&) override { return {{}, true, {}}; }
   ReportFile WriteFlightLog(const FinishedLeg&) override { return {{}, true, {}}; }
   void ShowWarning(int) override {}
-  void SendPosition(const SimSample&) override {}
+  void SendPosition(const SimSample&, const LegRecord&) override {}
 };
 
 // The program below the window, linked in-process to an aircraft parked at Zurich, with

@@ -29,6 +29,7 @@ struct AircraftProfile {
   double descentKnots = 115;       // indicated speed in the descent
   double descentFpm = 600;         // normal rate of descent
   double approachKnots = 65;       // indicated speed on final
+  double touchdownFpm = 0;         // rate of sink at touchdown; 0: what the flare leaves
   double airAcceleration = 2;      // knots per second of speed change in the air
 
   double grossWeightPounds = 2400;  // at the gate, fuel included

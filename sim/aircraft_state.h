@@ -22,6 +22,8 @@ struct AircraftState {
   double groundSpeedKnots = 0;
   double indicatedKnots = 0;
   double verticalFeetPerMinute = 0;
+  double touchdownFeetPerMinute = 0;  // vertical speed at the last touchdown (negative: sinking)
+  double gForce = 1.0;                // load factor, 1 in level flight and standing
   bool onGround = true;
   double totalWeightPounds = 0;
 

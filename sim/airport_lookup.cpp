@@ -1,10 +1,9 @@
 #include "sim/airport_lookup.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "sim/scenario_text.h"
+#include "util/regular_file.h"
 
 namespace quilvane::sim {
 namespace {
@@ -23,23 +22,13 @@ std::string UpperCase(std::string_view text) {
 }  // namespace
 
 bool AirportLookup::LoadFile(const std::filesystem::path& file, std::string& problem) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) {
-    problem = "cannot read the airport list " + file.string() + ": " + error.message();
+  const FileRead read = ReadRegularFile(file, kMaxListBytes);
+  if (read.status != FileReadStatus::Read) {
+    problem = "cannot read the airport list " + file.string() + ": " +
+              FileReadProblem(read.status, read.error, kMaxListBytes);
     return false;
   }
-  if (size > kMaxListBytes) {
-    problem = "the airport list " + file.string() + " is too large";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    problem = "cannot open the airport list " + file.string();
-    return false;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (AddList(text) == 0) {
+  if (AddList(read.bytes) == 0) {
     problem = "the airport list " + file.string() + " holds no airports";
     return false;
   }

@@ -23,6 +23,11 @@ constexpr double kLevelOffGain = 6;
 // The flare: below this height the sink rate is kept gentle.
 constexpr double kFlareFeet = 50;
 constexpr double kFlareFpm = 300;
+
+// The load factor a touchdown adds: one G more for this rate of sink (a firm 420 fpm
+// lands at about 1.4 G), shown for this long after it.
+constexpr double kSinkFpmPerExtraG = 1000;
+constexpr double kTouchdownLoadSeconds = 3;
 // The final approach begins below this height or within this distance.
 constexpr double kFinalFeet = 1000;
 constexpr double kFinalMiles = 3;
@@ -97,6 +102,7 @@ void FlightModel::Advance(double realSeconds) {
   }
   const double simSeconds = realSeconds * m_rate;
   m_clockSeconds += simSeconds;
+  m_gSecondsLeft = std::max(0.0, m_gSecondsLeft - simSeconds);
   if (!m_slew && !m_crashed) {
     double left = simSeconds;
     while (left > 1e-9) {
@@ -210,6 +216,12 @@ void FlightModel::StepAir(double seconds) {
   MoveAlong(groundSpeed, newGroundSpeed, seconds);
 
   if (m_descending && m_altitude <= fieldFeet) {
+    // The touchdown: its rate of sink (the scenario's, or the flare's), and the load it
+    // gives, shown for a few seconds as a sampling program would see the peak.
+    const double sink = m_profile.touchdownFpm > 0 ? m_profile.touchdownFpm : std::fabs(oldVs);
+    m_touchdownFpm = -sink;
+    m_touchdownG = 1.0 + sink / kSinkFpmPerExtraG;
+    m_gSecondsLeft = kTouchdownLoadSeconds;
     m_altitude = fieldFeet;
     m_verticalSpeed = 0;
     m_groundSpeed = newGroundSpeed;
@@ -400,6 +412,8 @@ void FlightModel::Publish() {
     s.indicatedKnots = 0;
     s.verticalFeetPerMinute = 0;
   }
+  s.touchdownFeetPerMinute = m_touchdownFpm;
+  s.gForce = m_gSecondsLeft > 0 ? m_touchdownG : 1.0;
   s.totalWeightPounds = m_emptyWeight + m_fuel;
   s.slew = m_slew;
   s.crashed = m_crashed;

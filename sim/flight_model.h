@@ -99,6 +99,9 @@ class FlightModel {
   double m_groundSpeed = 0;  // the state on the ground, knots
   double m_ias = 0;          // the state in the air, knots
   double m_verticalSpeed = 0;
+  double m_touchdownFpm = 0;  // vertical speed at the last touchdown
+  double m_touchdownG = 1.0;  // the load the touchdown gave
+  double m_gSecondsLeft = 0;  // how long the touchdown's load is still shown
   double m_altitude = 0;
   bool m_descending = false;  // committed to the approach
   double m_emptyWeight = 0;

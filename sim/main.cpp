@@ -11,14 +11,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "journal/recording_format.h"
-#include "records/app_folders.h"
+#include "journal/recording_file.h"
 #include "sim/offset_space.h"
 #include "sim/posix_server.h"
 #include "sim/publisher.h"
@@ -32,6 +32,7 @@
 #include "sim/tick_wait.h"
 #include "simlink/posix_link.h"
 #include "util/clock.h"
+#include "util/regular_file.h"
 
 namespace {
 
@@ -88,9 +89,10 @@ void RemoveStaleFolders(const fs::path& temp) {
         lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
       continue;
     }
-    std::ifstream owner(folder / kOwnerFile);
-    long pid = 0;
-    if (owner >> pid && pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+    // A process id is a few digits; whatever else stands there is not read further.
+    const FileRead owner = ReadRegularFileStart(folder / kOwnerFile, 32);
+    const long pid = owner.status == FileReadStatus::Read ? std::strtol(owner.bytes.c_str(), nullptr, 10) : 0;
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
       std::error_code ignored;
       fs::remove_all(folder, ignored);
     }
@@ -181,12 +183,18 @@ int main(int argc, char** argv) {
   // A recording is served in place of the scenario's flight.
   std::optional<RecordingContent> recording;
   if (!options.replayFile.empty()) {
-    recording = DecodeRecording(ReadWholeFile(options.replayFile));
-    if (!recording) {
+    RecordingFile read = ReadRecordingFile(options.replayFile);
+    if (read.status != FileReadStatus::Read) {
+      std::fprintf(stderr, "quilvane-sim: cannot read the recording %s: %s\n", options.replayFile.c_str(),
+                   read.problem.c_str());
+      return 1;
+    }
+    if (!read.content) {
       std::fprintf(stderr, "quilvane-sim: %s is not a leg recording (or one of another version)\n",
                    options.replayFile.c_str());
       return 2;
     }
+    recording = std::move(read.content);
     scenario.fs2002 = recording->header.simVersionName == "FS2002";
   }
 
@@ -240,12 +248,16 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  sim::RequestProcessor processor(space, [&](std::uint32_t offset, std::uint32_t count) {
-    if (!replay && sim::WritesPublishedClock(offset, count)) {
-      // The client set our clock: run on from the time it wrote.
-      driver.Model().SetLocalTime(sim::ReadPublishedClock(space, driver.Model().State().localTime));
-    }
-  });
+  // A replay serves what the recording says, whatever a client writes.
+  sim::RequestProcessor processor(
+      space,
+      [&](std::uint32_t offset, std::uint32_t count) {
+        if (!replay && sim::WritesPublishedClock(offset, count)) {
+          // The client set our clock: run on from the time it wrote.
+          driver.Model().SetLocalTime(sim::ReadPublishedClock(space, driver.Model().State().localTime));
+        }
+      },
+      replay ? sim::ClientWrites::Ignored : sim::ClientWrites::Applied);
   if (!replay) {
     sim::PublishState(driver.PublishedState(), space);
   }

@@ -60,6 +60,8 @@ void PublishState(const AircraftState& s, OffsetSpace& space) {
   space.SetS64(0x0568, ClampToInt64(s.longitude * kLongitudeUnitsPerDegree));
   space.SetS64(0x0570, ClampToInt64(s.altitudeFeet * kAltitudeUnitsPerFoot));
   space.SetS32(0x02C8, ClampToInt32(s.verticalFeetPerMinute / kVerticalSpeedFeetPerMinutePerUnit));
+  space.SetS32(0x030C, ClampToInt32(s.touchdownFeetPerMinute / kVerticalSpeedFeetPerMinutePerUnit));
+  space.SetS16(0x11BA, static_cast<std::int16_t>(std::clamp(std::lround(s.gForce * kGForceUnits), -32768L, 32767L)));
   space.SetS32(0x02BC, ClampToInt32(s.indicatedKnots * kIasUnitsPerKnot));
   space.SetS32(0x02B4, ClampToInt32(s.groundSpeedKnots * kGroundSpeedUnitsPerKnot));
   const double heading = Wrap360(s.headingDegrees);

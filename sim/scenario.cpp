@@ -20,7 +20,7 @@ struct ProfileLines {
   std::optional<int> engineCount;
   std::string title;
   std::optional<double> taxiKnots, taxiSeconds, rotateKnots, climbFpm, climbKnots, cruiseFeet, cruiseKnots, descentFpm,
-      descentKnots, approachKnots, grossWeight, fuel, burn, maxIndicated;
+      descentKnots, approachKnots, grossWeight, fuel, burn, maxIndicated, touchdownFpm;
 };
 
 const std::initializer_list<std::string_view> kKnots = {"kt", "kts", "knots"};
@@ -332,6 +332,8 @@ bool ParseLine(const Words& words, std::string_view line, int lineNumber, const 
          (i >= words.size() || ReadSetting(words, i, kKnots, "the cruise speed", 20, 600, p.cruiseKnots, problem));
   } else if (SameWord(w, "approach")) {
     ok = ReadSetting(words, i, kKnots, "the approach speed", 20, 300, p.approachKnots, problem);
+  } else if (SameWord(w, "touchdown")) {
+    ok = ReadSetting(words, i, kFpm, "the rate of sink at touchdown", 0, 3000, p.touchdownFpm, problem);
   } else {
     problem = "unknown word '" + std::string(w) + "' (a setting such as 'from', 'aircraft', 'cruise', or 'at mm:ss " +
               "COMMAND')";
@@ -358,6 +360,7 @@ AircraftProfile BuildProfile(const ProfileLines& p) {
   if (p.fuel) profile.fuelPounds = *p.fuel;
   if (p.burn) profile.burnPoundsPerHour = *p.burn;
   if (p.maxIndicated) profile.maxIndicatedKnots = *p.maxIndicated;
+  if (p.touchdownFpm) profile.touchdownFpm = *p.touchdownFpm;
   return profile;
 }
 

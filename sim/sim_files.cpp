@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "util/paths.h"
+#include "util/regular_file.h"
 
 namespace quilvane::sim {
 namespace {
@@ -19,10 +20,10 @@ std::string Number(double value) {
   return std::to_string(static_cast<long long>(std::llround(value)));
 }
 
+// As much of the first line as the marker needs; a pipe or device in the file's place gives "".
 std::string FirstLine(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  std::getline(in, line);
+  const FileRead read = ReadRegularFileStart(file, kMarker.size() + 2);
+  std::string line = read.bytes.substr(0, read.bytes.find('\n'));
   if (!line.empty() && line.back() == '\r') {
     line.pop_back();
   }

@@ -1,9 +1,7 @@
 #include "sim/sim_setup.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "sim/airport_lookup.h"
+#include "util/regular_file.h"
 
 namespace quilvane::sim {
 namespace {
@@ -14,43 +12,13 @@ constexpr std::uintmax_t kMaxScenarioBytes = 1024 * 1024;
 // Reads a scenario file, or says in plain words why not. Only a regular file is
 // opened: a pipe or a device would hold the program up, and a folder is a slip.
 bool ReadScenarioFile(const std::filesystem::path& file, std::string& text, std::string& problem) {
-  const std::string name = "cannot read the scenario " + file.string() + ": ";
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (error || !std::filesystem::exists(status)) {
-    problem = name + "no such file";
+  FileRead read = ReadRegularFile(file, kMaxScenarioBytes);
+  if (read.status != FileReadStatus::Read) {
+    problem = "cannot read the scenario " + file.string() + ": " +
+              FileReadProblem(read.status, read.error, kMaxScenarioBytes);
     return false;
   }
-  if (std::filesystem::is_directory(status)) {
-    problem = name + "it is a folder";
-    return false;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    problem = name + "not a regular file";
-    return false;
-  }
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (!error && size > kMaxScenarioBytes) {
-    problem = name + "larger than 1 MiB";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (error || !in) {
-    problem = name + "no permission to read it";
-    return false;
-  }
-  // At most one byte past the limit, in case the file grew since we looked.
-  text.assign(kMaxScenarioBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    problem = name + "read error";
-    return false;
-  }
-  if (text.size() > kMaxScenarioBytes) {
-    problem = name + "larger than 1 MiB";
-    return false;
-  }
+  text = std::move(read.bytes);
   if (text.empty()) {
     problem = "the scenario " + file.string() + " is empty";
     return false;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "app/frm_main.h"
 #include "app/qt_app_environment.h"
@@ -88,10 +89,13 @@ int main(int argc, char** argv) {
       ownFolder ? std::make_unique<QtSettingsStore>(config.applicationFolder / kFolderSettingsFile)
                 : std::make_unique<QtSettingsStore>();
   std::unique_ptr<SecretStore> secrets;
+  QtSecretStore* keychain = nullptr;
   if (ownFolder) {
     secrets = std::make_unique<MemorySecretStore>();
   } else {
-    secrets = std::make_unique<QtSecretStore>();
+    auto store = std::make_unique<QtSecretStore>();
+    keychain = store.get();
+    secrets = std::move(store);
   }
   QtUserInterface ui;
   QtHttpClient http;
@@ -99,6 +103,10 @@ int main(int argc, char** argv) {
   QtWarningDialog warningDialog;
   Session session(config, SessionPorts{MakeTransport(), std::make_unique<SystemClock>(), ui, *settingsStore, *secrets,
                                        http, renderer, warningDialog});
+  if (keychain != nullptr) {
+    // A keychain that does not answer is told as every other message (logged when unattended).
+    keychain->SetUserInterface(&session.Ui());
+  }
 
   frmMain window(session);
   ui.SetParentWindow(&window);

@@ -157,17 +157,15 @@ bool WriteAirportFile(const std::filesystem::path& file, const AirportTable& tab
 
 AirportTable ReadAirportFile(const std::filesystem::path& file) {
   AirportTable table;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size < kAirportFileRecordSize) {
+  // Only a regular file: a pipe or a device in its place would hold the program up.
+  const OpenedFile opened = OpenRegularFile(file);
+  const std::uintmax_t size = opened.size;
+  if (!opened.file || size < kAirportFileRecordSize) {
     return table;
   }
-  CFilePtr in = OpenCFile(file, "rb", error);
-  if (!in) {
-    return table;
-  }
+  std::FILE* in = opened.file.get();
   char header[kAirportFileRecordSize];
-  if (std::fread(header, 1, sizeof header, in.get()) != sizeof header) {
+  if (std::fread(header, 1, sizeof header, in) != sizeof header) {
     return table;
   }
   const double headerCount = HeaderCount(GetDouble(header + kLatOffset));
@@ -190,7 +188,7 @@ AirportTable ReadAirportFile(const std::filesystem::path& file) {
     // Only the records still wanted are read; the padding is never needed.
     const int wanted = std::min(kAirportLoadBlockRecords, count - blockStart + 1);
     const std::size_t bytes =
-        std::fread(block.data(), 1, static_cast<std::size_t>(wanted) * kAirportFileRecordSize, in.get());
+        std::fread(block.data(), 1, static_cast<std::size_t>(wanted) * kAirportFileRecordSize, in);
     const int got = static_cast<int>(bytes / kAirportFileRecordSize);
     for (int i = 0; i < got; ++i) {
       AppendRecord(table, block.data() + static_cast<std::size_t>(i) * kAirportFileRecordSize);

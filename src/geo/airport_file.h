@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "geo/airport_table.h"
+#include "util/regular_file.h"
 
 namespace quilvane {
 
@@ -22,14 +23,6 @@ inline constexpr int kAirportFilePadding = 1000;
 
 // Records the loader reads per file access.
 inline constexpr int kAirportLoadBlockRecords = 1000;
-
-// Closes a C file handle.
-struct CFileCloser {
-  void operator()(std::FILE* file) const { static_cast<void>(std::fclose(file)); }
-};
-
-// A C file that closes itself.
-using CFilePtr = std::unique_ptr<std::FILE, CFileCloser>;
 
 // Opens a file by path with a C mode ("rb", "wb"); on failure null and the system's error.
 CFilePtr OpenCFile(const std::filesystem::path& path, const char* mode, std::error_code& error);

@@ -259,17 +259,15 @@ std::string AirportImportErrorMessage(AirportListFormat format, const std::files
 AirportImportResult ImportAirportList(const std::filesystem::path& path, AirportListFormat format, AirportTable& table,
                                       const std::function<void()>& beforeLine) {
   AirportImportResult result;
-  std::error_code error;
-  CFilePtr file;
-  if (std::filesystem::is_directory(path, error)) {
-    error = std::make_error_code(std::errc::is_a_directory);
-  } else {
-    file = OpenCFile(path, "rb", error);
-  }
+  // A pipe or a device is refused unopened: it could hold the import up for good.
+  OpenedFile opened = OpenRegularFile(path);
+  CFilePtr file = std::move(opened.file);
   if (!file) {
     result.status = AirportImportStatus::OpenFailed;
-    result.errorNumber = error.value();
-    result.errorDescription = error.message();
+    result.errorNumber = opened.error.value();
+    result.errorDescription = opened.status == FileReadStatus::NotRegular
+                                  ? FileReadProblem(opened.status, opened.error, 0)
+                                  : opened.error.message();
     result.message = AirportImportErrorMessage(format, path, result.errorNumber, result.errorDescription);
     return result;
   }

@@ -11,6 +11,7 @@
 #include "util/atomic_file.h"
 #include "util/date_time.h"
 #include "util/paths.h"
+#include "util/regular_file.h"
 #include "util/reserved_file.h"
 
 namespace quilvane {
@@ -19,21 +20,11 @@ namespace {
 // More cycle records than this are never written between two snapshots.
 constexpr std::size_t kMaxDeltaBytes = 4096 * kLegJournalDeltaSize;
 
+// A journal file's bytes: a regular file only (a pipe put in its place would hold the
+// start-up), and never more than a journal can hold; "" otherwise (the decoder refuses it).
 std::string ReadAll(const std::filesystem::path& file, std::size_t cap = 128 * 1024) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return {};
-  }
-  std::string bytes;
-  char buffer[4096];
-  // Stops a little past what a journal may hold: the decoder refuses it anyway.
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > cap) {
-      break;
-    }
-  }
-  return bytes;
+  FileRead read = ReadRegularFile(file, cap);
+  return read.status == FileReadStatus::Read ? std::move(read.bytes) : std::string();
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ bool DiffersOnlyByDelta(const MonitorResumeState& a, const MonitorResumeState& b
                     r.TO_AirportDist, r.TO_Valid, r.TO_GrossWeight, r.LD_FsTime, r.LD_SysTime, r.LD_Lat, r.LD_Lon,
                     r.LD_Airport, r.LD_AirportDist, r.LD_Valid, r.LD_Crashed, r.LD_GrossWeight, r.ER_Aircraft,
                     r.ER_AircraftType, r.ER_Vne, r.ER_Vcruise, r.ER_CrashTolerance, r.ER_MaxGS, r.ER_MaxIAS,
-                    r.ER_MaxAlt, r.SU_Distance, r.ER_ErrorCount, r.SU_Valid, r.ER_Aborted, r.SU_ImagePath);
+                    r.ER_MaxAlt, r.SU_Distance, r.ER_ErrorCount, r.SU_Valid, r.ER_Aborted, r.SU_ImagePath, r.TD_Seen,
+                    r.TD_FeetPerMinute, r.TD_PeakG, r.TD_Bounces);
   };
   return a.legState == b.legState && a.prevLegState == b.prevLegState && a.nextLegState == b.nextLegState &&
          a.toAircraftId == b.toAircraftId && a.keyLocked == b.keyLocked && rest(x) == rest(y) &&

@@ -203,6 +203,16 @@ void VisitVersion2Values(Visitor& v, Content& c) {
   v("last.longitude", mark.longitude);
   v("last.altitude", mark.altitude);
   v("last.totalWeight", mark.totalWeight);
+  VisitTouchdown(v, "", c.state.leg);
+}
+
+// The touchdown of a leg (version 2 on).
+template <typename Visitor, typename Leg>
+void VisitTouchdown(Visitor& v, const std::string& prefix, Leg& leg) {
+  v(prefix + "TD_Seen", leg.TD_Seen);
+  v(prefix + "TD_FeetPerMinute", leg.TD_FeetPerMinute);
+  v(prefix + "TD_PeakG", leg.TD_PeakG);
+  v(prefix + "TD_Bounces", leg.TD_Bounces);
 }
 
 template <typename Visitor, typename Report>
@@ -211,6 +221,7 @@ void VisitReport(Visitor& v, std::size_t index, Report& report) {
   v(prefix + "simVersionName", report.simVersionName);
   v(prefix + "fsuipcVersionText", report.fsuipcVersionText);
   VisitLeg(v, prefix, report.leg);
+  VisitTouchdown(v, prefix, report.leg);
 }
 
 template <typename Visitor, typename Condition>

@@ -67,6 +67,9 @@ class Checker {
     Text("ER_Aircraft", leg.ER_Aircraft);
     Text("ER_AircraftType", leg.ER_AircraftType);
     Text("SU_ImagePath", leg.SU_ImagePath);
+    Number("TD_FeetPerMinute", leg.TD_FeetPerMinute, -kFastestKnots * 101.3, kFastestKnots * 101.3);
+    Number("TD_PeakG", leg.TD_PeakG, -20, 20);
+    Number("TD_Bounces", leg.TD_Bounces, 0, 32767);
   }
   const std::string& Problem() const { return m_problem; }
 

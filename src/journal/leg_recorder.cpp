@@ -107,9 +107,17 @@ void LegRecorder::Append(const RecordingRecord& record) {
   if (!m_out.is_open()) {
     return;
   }
+  const std::string bytes = m_encoder.Record(record);
+  if (m_bytesWritten + bytes.size() > m_sizeLimit) {
+    // Past this size no replay reads the file: it ends here, with every record in it sound.
+    m_out.close();
+    m_stopped = true;
+    return;
+  }
   errno = 0;
-  m_out << m_encoder.Record(record);
+  m_out << bytes;
   m_out.flush();
+  m_bytesWritten += bytes.size();
   if (!m_out && !m_failed) {
     // Once a leg: the leg goes on, and so does the rest of its recording if room comes back.
     m_failed = true;
@@ -140,14 +148,24 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
   std::error_code ec;
   std::filesystem::create_directories(m_file.parent_path(), ec);
   bool fresh = true;
+  m_bytesWritten = 0;
   if (resumed && std::filesystem::exists(m_file, ec)) {
     // Goes on after the last sound record; a record torn by the crash is cut off.
-    const auto content = DecodeRecording(ReadWholeFile(m_file));
+    const quilvane::RecordingFile recording = ReadRecordingFile(m_file, m_sizeLimit);
+    if (recording.status != FileReadStatus::Read && recording.status != FileReadStatus::Missing) {
+      // Too large to go on with, not a file at all, or unreadable: it is left as it is, and
+      // not recorded into.
+      m_file.clear();
+      m_stopped = true;
+      return;
+    }
+    const auto& content = recording.content;
     if (content && content->version == kRecordingVersion && !content->sealed) {
       std::filesystem::resize_file(m_file, content->goodLength, ec);
       fresh = static_cast<bool>(ec);
+      m_bytesWritten = fresh ? 0 : content->goodLength;
       m_encoder.ContinueAfter(content->chain, static_cast<std::uint32_t>(content->records.size()));
-    } else {
+    } else if (recording.status == FileReadStatus::Read) {
       // Written by another version (or already complete): kept beside the new one.
       std::filesystem::rename(m_file, std::filesystem::path(m_file).replace_extension(".before-restart.qvrec"), ec);
     }
@@ -163,8 +181,10 @@ void LegRecorder::Open(const Monitor& monitor, bool resumed) {
     header.zoneName = zone.zoneName;
     header.zoneDaylight = zone.isDaylight;
     header.locale = m_locale;
-    m_out << m_encoder.Header(header);
+    const std::string bytes = m_encoder.Header(header);
+    m_out << bytes;
     m_out.flush();
+    m_bytesWritten = bytes.size();
   }
 }
 
@@ -214,7 +234,7 @@ void LegRecorder::AfterFullCycle(const Monitor& monitor) {
   if (!monitor.Sample().ReadOk) {
     return;  // a cycle that read nothing has nothing to record; the next good one takes its reads
   }
-  if (!m_out.is_open() && LegUnderWay(monitor.LegState())) {
+  if (!m_out.is_open() && !m_stopped && LegUnderWay(monitor.LegState())) {
     Open(monitor, true);  // a leg taken up after a restart
     if (m_resumed) {
       Append(*m_resumed);
@@ -252,6 +272,7 @@ void LegRecorder::OnLegEvent(const Monitor& monitor, LegEvent event) {
   }
   if (event == LegEvent::Begun) {
     Close();
+    m_stopped = false;
     Open(monitor, false);
     RecordingRecord last = m_cycle;  // the Waiting cycle the pilot saw before BEGIN
     last.errorCount = 0;             // the new leg has none yet

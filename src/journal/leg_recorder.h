@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/recording_file.h"
 #include "journal/recording_format.h"
 #include "monitor/monitor.h"
 #include "monitor/monitor_ports.h"
@@ -55,6 +56,10 @@ class LegRecorder final : public LegObserver, public SampleTap, public LegRecord
   // The recording of a leg started at `batonGotUtc`, in the folder of the day.
   static std::filesystem::path RecordingPath(const AppFolders& folders, DayCount batonGotUtc);
 
+  // Keeps the recording within `bytes` (kMaxRecordingBytes unless a test asks for less):
+  // a recording stops whole at the limit, and one already past it is not gone on with.
+  void SetSizeLimit(std::uintmax_t bytes) { m_sizeLimit = bytes; }
+
   // The file being written; empty between legs.
   const std::filesystem::path& File() const { return m_file; }
 
@@ -83,6 +88,9 @@ class LegRecorder final : public LegObserver, public SampleTap, public LegRecord
   std::ofstream m_out;
   RecordingEncoder m_encoder;
   bool m_failed = false;  // a write of this leg's recording failed (told once)
+  std::uintmax_t m_sizeLimit = kMaxRecordingBytes;
+  std::uintmax_t m_bytesWritten = 0;  // the file's size so far, kept under m_sizeLimit
+  bool m_stopped = false;             // this leg's recording reached its limit (or could not go on)
   bool m_factsPending = false;
   bool m_cycleOpen = false;                  // a sample was read and its record is not written yet
   bool m_quickRead = false;                  // a quick cycle read the crash flag since the last full cycle

@@ -61,6 +61,12 @@ struct LegRecord {
   bool SU_Valid = true;            // the leg is valid (no errors at landing)
   bool ER_Aborted = false;         // the pilot aborted the leg
   std::string SU_ImagePath;        // the summary image written for the leg
+  // The landing's touchdown (not in the Validation-ID): printed after the flight log's
+  // values, on the summary image and sent with the position reports after landing.
+  bool TD_Seen = false;         // a touchdown was watched (the simulator gave its values)
+  double TD_FeetPerMinute = 0;  // vertical speed at the first touchdown of the landing, ft/min
+  double TD_PeakG = 0;          // the highest load in the touchdown's seconds, G
+  std::int16_t TD_Bounces = 0;  // airborne again within 10 s after a touchdown
 
   // Field-by-field equality.
   bool operator==(const LegRecord&) const = default;

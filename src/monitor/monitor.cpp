@@ -172,6 +172,13 @@ void Monitor::FullCycle(double timeOfDay, bool& readFailed) {
   if (readOk && !m_sample.OnGround && LegUnderWay(m_legState)) {
     m_airborne = true;
   }
+  if (readOk && (m_legState == EnRoute || m_legState == Landed)) {
+    Guarded([this] {
+      m_touchdowns.Follow(m_sample.OnGround, m_ctx.clock.ElapsedSeconds(),
+                          [this](double& fpm, double& g) { return m_ctx.reader.ReadTouchdown(fpm, g); });
+      m_touchdowns.WriteTo(m_leg);
+    });
+  }
 
   Guarded([this] {
     StatusFigures figures;
@@ -198,7 +205,7 @@ void Monitor::FullCycle(double timeOfDay, bool& readFailed) {
   m_legState = m_nextLegState;
 
   if (m_ctx.settings.TrackingOn == 1) {
-    Guarded([this] { m_ctx.positions.SendPosition(m_sample); });
+    Guarded([this] { m_ctx.positions.SendPosition(m_sample, m_leg); });
   }
 }
 
@@ -442,6 +449,7 @@ void Monitor::cmdStart_Click() {
   if (m_legState == Waiting) {
     m_legState = Ready;
     m_airborne = false;
+    m_touchdowns.Reset();
     ResetLegRecord(m_leg);
     m_ctx.errors.ResetErrorCounter(m_view);
     m_leg.BatonGotUtc = m_ctx.reader.LocalToUtc(m_ctx.clock.LocalNow(), zoneName, isDaylight);

@@ -13,6 +13,7 @@
 #include "monitor/main_view.h"
 #include "monitor/monitor_ports.h"
 #include "monitor/resume_gap.h"
+#include "monitor/touchdown_watch.h"
 #include "simlink/sim_config_files.h"
 #include "simlink/sim_readers.h"
 #include "simlink/sim_sample.h"
@@ -221,6 +222,7 @@ class Monitor {
   bool m_fullStatus = true;
   bool m_keyLocked = false;
   bool m_airborne = false;
+  TouchdownWatch m_touchdowns;
   std::string m_simVersionName;
   std::string m_fsuipcVersionText;
   std::function<void()> m_disconnect;

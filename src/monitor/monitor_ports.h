@@ -56,8 +56,8 @@ class PositionReporter {
  public:
   virtual ~PositionReporter() = default;
 
-  // Sends the sample's position when it is time to.
-  virtual void SendPosition(const SimSample& sample) = 0;
+  // Sends the sample's position when it is time to; after the landing, with its touchdown.
+  virtual void SendPosition(const SimSample& sample, const LegRecord& leg) = 0;
 };
 
 class Monitor;

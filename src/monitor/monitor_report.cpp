@@ -40,6 +40,8 @@ void Monitor::ReportFinishedLeg(FinishedLeg leg) {
 
 void Monitor::ReportFinishedLegLater(FinishedLeg leg) {
   m_reportQueue.push_back(std::move(leg));
+  // From now on no click may start or end a leg: the window shows it at once.
+  LockLegButtons(true);
   // From here on the leg is kept (the journal hears of it) until its reports are on disk.
   Notify(LegEvent::ReportQueued);
 }

@@ -4,6 +4,7 @@
 
 #include "geo/coordinates.h"
 #include "monitor/rule_checks.h"
+#include "monitor/touchdown_watch.h"
 #include "util/date_time.h"
 #include "util/number_format.h"
 
@@ -33,6 +34,9 @@ void UpdateStatusPanel(SimSample& s, bool showFull, const StatusFigures& figures
     rows[2] = "max GS: " + FormatNumber(figures.maxGroundSpeed, "0", locale) + "kts" + " / " +
               "max IAS: " + FormatNumber(figures.maxIas, "0", locale) + "kts" + "\r\n" +
               "max Alt: " + FormatNumber(figures.maxAltitude, "0", locale) + "ft";
+    if ((figures.legState == Landed || figures.legState == Dropped) && leg.TD_Seen) {
+      rows[2] += ", landed " + TouchdownText(leg, locale);
+    }
 
     rows[3] = FormatDateTime(s.PcUtcTime, "dd/MM/yyyy hh:mm:ss", locale);
 

@@ -22,10 +22,16 @@ std::string LoginTestUrl(const std::string& serverUrl, const std::string& userna
 
 LoginTestResult TestLogin(HttpClient& http, UserInterface& ui, const std::string& serverUrl,
                           const std::string& username, const std::string& password) {
-  std::string errorText;
-  const std::string reply = http.HttpGetTextWithError(LoginTestUrl(serverUrl, username, password), errorText);
+  const HttpTextReply answer = http.HttpGetReply(LoginTestUrl(serverUrl, username, password));
+  if (answer.status != 0 && !IsSuccessStatus(answer.status)) {
+    // The server was reached and refused: its status is its reply.
+    ui.ShowMessage("Login not ok, reply=" + WithoutQuery(answer.errorText), kApplicationTitle, MessageIcon::None);
+    return LoginTestResult::Refused;
+  }
+  const std::string& reply = answer.body;
   if (reply.empty()) {
-    ui.ShowMessage("No contact to server! Error=" + WithoutQuery(errorText), kApplicationTitle, MessageIcon::Critical);
+    ui.ShowMessage("No contact to server! Error=" + WithoutQuery(answer.errorText), kApplicationTitle,
+                   MessageIcon::Critical);
     return LoginTestResult::NoContact;
   }
   // The server's sign of accepted credentials is "000" anywhere in its reply.

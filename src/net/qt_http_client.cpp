@@ -11,12 +11,10 @@
 #include <system_error>
 #include <utility>
 
+#include "util/text.h"
+
 namespace quilvane {
 namespace {
-
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 std::string ErrorText(int number, const std::string& description) {
   return std::to_string(number) + " - " + description;
@@ -59,6 +57,7 @@ struct QtHttpClient::Transfer {
   QUrl requested;
   QTimer* deadline = nullptr;  // owned by the reply, so that it outlives its own signal
   QByteArray body;
+  std::int64_t received = 0;  // body bytes read so far, kept or not
   bool keepBody = false;
   bool timedOut = false;
   bool tooLarge = false;
@@ -69,7 +68,8 @@ std::string EscapeStrayPercents(const std::string& url) {
   std::string out;
   out.reserve(url.size() + 8);
   for (std::size_t i = 0; i < url.size(); ++i) {
-    const bool escape = url[i] == '%' && i + 2 < url.size() && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2]);
+    const bool escape =
+        url[i] == '%' && i + 2 < url.size() && HexDigitValue(url[i + 1]) >= 0 && HexDigitValue(url[i + 2]) >= 0;
     if (url[i] == '%' && !escape) {
       out += "%25";
     } else {
@@ -105,6 +105,9 @@ QtHttpClient::Transfer& QtHttpClient::Start(const std::string& url, bool keepBod
   request.setMaximumRedirectsAllowed(kMaxRedirects);
   QNetworkReply* reply = m_manager.get(request);
   transfer->reply = reply;
+  // Bounds what a reply costs while the event loop is busy elsewhere: Qt stops
+  // reading the network until we have taken what it holds.
+  reply->setReadBufferSize(kReadBufferBytes);
 
   transfer->deadline = new QTimer(reply);
   transfer->deadline->setSingleShot(true);
@@ -131,15 +134,19 @@ void QtHttpClient::OnData(QNetworkReply* reply) {
   }
   Transfer& transfer = *found->second;
   const QByteArray chunk = reply->readAll();
-  if (!transfer.keepBody || transfer.tooLarge) {
-    return;  // a report's reply is not read, only drained
+  if (transfer.tooLarge) {
+    return;
   }
-  if (transfer.body.size() + chunk.size() > kMaxBodyBytes) {
+  // A report's reply is drained unkept, but no longer than a kept one may be.
+  transfer.received += chunk.size();
+  if (transfer.received > kMaxBodyBytes) {
     transfer.tooLarge = true;
     reply->abort();
     return;
   }
-  transfer.body += chunk;
+  if (transfer.keepBody) {
+    transfer.body += chunk;
+  }
 }
 
 void QtHttpClient::OnFinished(QNetworkReply* reply) {
@@ -167,16 +174,18 @@ void QtHttpClient::OnFinished(QNetworkReply* reply) {
     // The transfer itself failed (refused, cut off, redirected too often or to a less safe scheme).
     outcome.errorText = ErrorText(static_cast<int>(reply->error()),
                                   CleanDescription(reply->errorString(), transfer->requested, reply->url()));
-  } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+  } else if (status.isValid() && !IsSuccessStatus(status.toInt())) {
     // The server's refusal: its error page is no reply to the question asked.
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     outcome.errorText = ErrorText(status.toInt(), reason.isEmpty() ? std::string("HTTP error") : reason.toStdString());
+    outcome.status = status.toInt();
   } else if (reply->error() != QNetworkReply::NoError) {
     outcome.errorText = ErrorText(static_cast<int>(reply->error()),
                                   CleanDescription(reply->errorString(), transfer->requested, reply->url()));
   } else {
     outcome.ok = true;
     outcome.body = std::move(transfer->body);
+    outcome.status = status.toInt();
   }
   if (transfer->onDone) {
     transfer->onDone(std::move(outcome));
@@ -206,22 +215,37 @@ QtHttpClient::Outcome QtHttpClient::Wait(const std::string& url) {
   return result;
 }
 
+std::chrono::milliseconds QtHttpClient::OpenRequestTimeout() const {
+  std::chrono::milliseconds shortest{0};
+  for (const auto& [reply, transfer] : m_transfers) {
+    const std::chrono::milliseconds interval = transfer->deadline->intervalAsDuration();
+    if (shortest.count() == 0 || interval < shortest) {
+      shortest = interval;
+    }
+  }
+  return shortest;
+}
+
 std::string QtHttpClient::HttpGetText(const std::string& url) {
-  std::string ignored;
-  return HttpGetTextWithError(url, ignored);
+  return HttpGetReply(url).body;
 }
 
-std::string QtHttpClient::HttpGetTextWithError(const std::string& url, std::string& errorText) {
+HttpTextReply QtHttpClient::HttpGetReply(const std::string& url) {
   Outcome outcome = Wait(url);
-  errorText = outcome.errorText;
-  return outcome.ok ? outcome.body.toStdString() : std::string();
+  HttpTextReply reply;
+  if (outcome.ok) {
+    reply.body = outcome.body.toStdString();
+  }
+  reply.errorText = std::move(outcome.errorText);
+  reply.status = outcome.status;
+  return reply;
 }
 
-void QtHttpClient::HttpSendGet(const std::string& url, std::function<void()> onFinished) {
+void QtHttpClient::HttpSendGet(const std::string& url, RequestEnded onFinished) {
   Transfer& transfer = Start(url, false);
-  transfer.onDone = [callback = std::move(onFinished)](Outcome) {
+  transfer.onDone = [callback = std::move(onFinished)](const Outcome& outcome) {
     if (callback) {
-      callback();
+      callback(outcome.errorText);
     }
   };
 }

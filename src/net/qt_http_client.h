@@ -36,8 +36,11 @@ class QtHttpClient final : public HttpClient {
   // Time-out of every request, from its start to its last byte.
   static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
 
-  // The largest body accepted, text or file (20 MiB).
+  // The largest body accepted, text or file (20 MiB); a report's reply is cut off there too.
   static constexpr std::int64_t kMaxBodyBytes = std::int64_t{20} * 1024 * 1024;
+
+  // How much of a reply Qt may hold unread; the network is not read further meanwhile.
+  static constexpr std::int64_t kReadBufferBytes = std::int64_t{256} * 1024;
 
   // Redirects followed for one request.
   static constexpr int kMaxRedirects = 5;
@@ -51,14 +54,15 @@ class QtHttpClient final : public HttpClient {
   QtHttpClient(const QtHttpClient&) = delete;
   QtHttpClient& operator=(const QtHttpClient&) = delete;
 
-  // Waits for the body; empty on any failure, an HTTP error status included.
+  // Waits for the body; empty on any failure, a status other than 2xx included.
   std::string HttpGetText(const std::string& url) override;
 
-  // As HttpGetText, with the failure as "number - description".
-  std::string HttpGetTextWithError(const std::string& url, std::string& errorText) override;
+  // As HttpGetText, with the failure as "number - description" and the reply's status.
+  HttpTextReply HttpGetReply(const std::string& url) override;
 
-  // Starts the request and returns; the reply is drained unread, onFinished runs at its end.
-  void HttpSendGet(const std::string& url, std::function<void()> onFinished = {}) override;
+  // Starts the request and returns; the reply is drained unread (at most kMaxBodyBytes),
+  // onFinished runs at its end.
+  void HttpSendGet(const std::string& url, RequestEnded onFinished = {}) override;
 
   // Waits for the body (at most kMaxBodyBytes) and stores it under a temporary name renamed to target.
   void HttpDownloadFile(const std::string& url, const std::filesystem::path& target, std::string& errorText) override;
@@ -69,12 +73,16 @@ class QtHttpClient final : public HttpClient {
   // True while a blocking call waits for its reply.
   bool Waiting() const { return m_waiting; }
 
+  // The time-out the open requests were started with (the shortest); 0 when none is open.
+  std::chrono::milliseconds OpenRequestTimeout() const;
+
  private:
   struct Transfer;
   struct Outcome {
     bool ok = false;
     QByteArray body;
     std::string errorText;
+    int status = 0;  // of a reply that came back whole
   };
 
   Transfer& Start(const std::string& url, bool keepBody);

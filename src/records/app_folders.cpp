@@ -1,11 +1,10 @@
 #include "records/app_folders.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "util/date_time.h"
 #include "util/paths.h"
+#include "util/regular_file.h"
 
 namespace quilvane {
 
@@ -41,12 +40,9 @@ void AppendLine(const std::filesystem::path& file, const std::string& line) {
   AppendTextLine(file, line);
 }
 
-std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return {};
-  }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+  FileRead read = ReadRegularFile(file, maxBytes);
+  return read.status == FileReadStatus::Read ? std::move(read.bytes) : std::string();
 }
 
 }  // namespace quilvane

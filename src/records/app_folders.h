@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -39,7 +40,12 @@ class AppFolders {
 // Appends a line and CR LF to a file (created when missing); a failure loses the line.
 void AppendLine(const std::filesystem::path& file, const std::string& line);
 
-// The whole content of a file; "" when it is missing, empty or unreadable.
-std::string ReadWholeFile(const std::filesystem::path& file);
+// The most ReadWholeFile reads unless told otherwise: far more than any log or report the
+// program writes, far less than would make it run out of memory.
+inline constexpr std::uintmax_t kWholeFileLimit = std::uintmax_t{256} * 1024 * 1024;
+
+// The whole content of a regular file; "" when it is missing, empty, unreadable, not a
+// regular file (a pipe or a device is never read) or larger than `maxBytes`.
+std::string ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes = kWholeFileLimit);
 
 }  // namespace quilvane

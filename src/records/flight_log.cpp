@@ -139,6 +139,13 @@ std::vector<std::string> FlightLogLines(const LegRecord& leg, const FlightLogCon
     lines.insert(lines.end(), {" ", std::string(kRecordingTrailerLabel), Utf8FromPath(context.recordingPath),
                                "(post it with this log and the image; organisers may replay it to settle a doubt.)"});
   }
+  if (leg.TD_Seen) {
+    // The landing rate, after everything the Validation-ID covers and outside it.
+    lines.insert(lines.end(),
+                 {" ", "Touchdown:", Labeled("  Vertical speed:", number(leg.TD_FeetPerMinute, "0") + " fpm"),
+                  Labeled("  Peak load:", number(leg.TD_PeakG, "0.00") + " G"),
+                  Labeled("  Bounces:", std::to_string(leg.TD_Bounces))});
+  }
   return lines;
 }
 

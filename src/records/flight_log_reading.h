@@ -34,7 +34,8 @@ struct FlightLogText {
 };
 
 // The sections of a flight log, in their order.
-inline constexpr std::string_view kFlightLogSections[] = {"Takeoff:", "Enroute:", "Landing:", "Errors:", "Summary:"};
+inline constexpr std::string_view kFlightLogSections[] = {
+    "Takeoff:", "Enroute:", "Landing:", "Errors:", "Summary:", "Touchdown:"};
 
 // The trailer line that introduces the leg recording's path.
 inline constexpr std::string_view kRecordingTrailerLabel = "Leg-Recording:";

@@ -1,9 +1,9 @@
 #include "records/land_outlines.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "util/regular_file.h"
 
 namespace quilvane {
 
@@ -113,12 +113,13 @@ std::optional<LandOutlines> ParseLandOutlines(std::string_view bytes) {
 }
 
 std::optional<LandOutlines> LoadLandOutlines(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // The shipped outlines take about 160 KiB; a file a hundred times that size is not ours.
+  constexpr std::uintmax_t kMaxOutlineBytes = 16 * 1024 * 1024;
+  const FileRead read = ReadRegularFile(file, kMaxOutlineBytes);
+  if (read.status != FileReadStatus::Read) {
     return std::nullopt;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ParseLandOutlines(bytes);
+  return ParseLandOutlines(read.bytes);
 }
 
 }  // namespace quilvane

@@ -125,7 +125,8 @@ bool RouteMapFetcher::FetchRouteMap(const LegRecord& leg, const std::filesystem:
     LogFailure(url, errorText);
     url = MapUrlByCoordinates(m_serviceAddress, leg);
     errorText = Download(url, target);
-    if (!errorText.empty()) {
+    // A small map by coordinates is no failed request: the stand-by map's line below says it.
+    if (!errorText.empty() && errorText != kSmallMapText) {
       LogFailure(url, errorText);
     }
   }

@@ -39,6 +39,9 @@ ReportFile SummaryImageBuilder::BuildSummaryImage(const LegRecord& leg, const Su
     content.track = options.track;
     content.airports = options.airports;
     content.keepClear.push_back(MapCreditBox(MapSource::Drawn));
+    if (leg.TD_Seen) {
+      content.keepClear.push_back(TouchdownBox(leg, m_locale));
+    }
     if (outlines && DrawRouteMap(*outlines, content, area, mapOps)) {
       source = MapSource::Drawn;
     } else {

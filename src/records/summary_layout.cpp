@@ -3,6 +3,7 @@
 #include "records/map_label_placer.h"
 
 #include "geo/coordinates.h"
+#include "monitor/touchdown_watch.h"
 #include "records/leg_texts.h"
 #include "records/product_info.h"
 #include "util/number_format.h"
@@ -15,6 +16,7 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kDarkGrey{64, 64, 64};
 constexpr Rgb kValidGreen{0, 255, 0};
 constexpr Rgb kInvalidRed{255, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
 
 // Draws a text at a point: the one text primitive of the image.
 TextOp TextAt(std::string text, int x, int y, double pointSize, double angle, bool bold, Rgb colour) {
@@ -81,7 +83,26 @@ std::string MapCredit(MapSource source) {
   return {};
 }
 
+// The touchdown's place: inside the upper left corner of the map, on a white ground so
+// that it reads over land and sea alike.
+constexpr int kTouchdownX = kMapX + 5;
+constexpr int kTouchdownY = kMapY + 4;
+constexpr double kTouchdownPoints = 7.5;
+
+std::string TouchdownLabel(const LegRecord& leg, const FormatLocale& locale) {
+  return leg.TD_Seen ? "Touchdown: " + TouchdownText(leg, locale) : std::string();
+}
+
 }  // namespace
+
+CanvasBox TouchdownBox(const LegRecord& leg, const FormatLocale& locale) {
+  const std::string label = TouchdownLabel(leg, locale);
+  if (label.empty()) {
+    return {};
+  }
+  const CanvasPoint size = MapLabelPlacer::TextSize(label, kTouchdownPoints, true);
+  return {kTouchdownX - 3.0, kTouchdownY - 2.0, kTouchdownX + size.x + 3, kTouchdownY + size.y + 2};
+}
 
 CanvasBox MapCreditBox(MapSource source) {
   const CanvasPoint size = MapLabelPlacer::TextSize(MapCredit(source), kCreditPoints, false);
@@ -154,6 +175,12 @@ SummaryDrawing LayoutSummaryImage(const LegRecord& leg, const SummaryLayoutConte
   const std::string credit = MapCredit(mapSource);
   if (!credit.empty()) {
     ops.push_back(TextAt(credit, kCreditX, kCreditY, kCreditPoints, 0, false, kDarkGrey));
+  }
+  if (const std::string touchdown = TouchdownLabel(leg, locale); !touchdown.empty()) {
+    const CanvasBox box = TouchdownBox(leg, locale);
+    ops.push_back(FillRectOp{static_cast<int>(box.left), static_cast<int>(box.top),
+                             static_cast<int>(box.right - box.left), static_cast<int>(box.bottom - box.top), kWhite});
+    ops.push_back(TextAt(touchdown, kTouchdownX, kTouchdownY, kTouchdownPoints, 0, true, kBlack));
   }
   ops.push_back(TextAt("Created by Quilvane " + context.versionText + " / " +
                            FormatDateTime(context.createdUtc, "dd/MMM/yyyy HH:mm:ss", locale) + "UTC / " +

@@ -39,6 +39,10 @@ inline constexpr int kLinePitch = 12;
 // labels keep clear of it.
 CanvasBox MapCreditBox(MapSource source);
 
+// Where the leg's touchdown stands on the map (its upper left corner), so that the map's
+// labels keep clear of it; an empty box when no touchdown was seen.
+CanvasBox TouchdownBox(const LegRecord& leg, const FormatLocale& locale);
+
 // The "Avg H/T-wind:" value: the signed average wind along the flight, or "-" when no
 // en-route sample was taken.
 std::string AverageWindText(const LegRecord& leg, const FormatLocale& locale);

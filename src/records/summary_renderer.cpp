@@ -1,5 +1,7 @@
 #include "records/summary_renderer.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+
+#include "util/regular_file.h"
 
 namespace quilvane {
 
@@ -29,9 +33,19 @@ QPointF ToQPoint(const CanvasPoint& point) {
   return QPointF(point.x, point.y);
 }
 
-// Reads an image by its content, not by its file name's extension.
+// The map images are tens of kilobytes; a file far larger in their place is no map.
+constexpr std::uintmax_t kMaxImageFileBytes = 32 * 1024 * 1024;
+
+// Reads an image by its content, not by its file name's extension. Only a regular file
+// is read: a pipe in the map's place would hold the report up for good.
 QImage ReadImage(const std::filesystem::path& file) {
-  QImageReader reader(ToQString(file));
+  const FileRead read = ReadRegularFile(file, kMaxImageFileBytes);
+  if (read.status != FileReadStatus::Read) {
+    return {};
+  }
+  QByteArray bytes = QByteArray::fromStdString(read.bytes);
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
   return reader.read();
 }

@@ -9,7 +9,7 @@ namespace quilvane {
 RunCore::RunCore(RunCoreConfig config, RunCorePorts ports)
     : m_config(std::move(config)),
       m_ports(ports),
-      m_client(m_ports.transport),
+      m_client(m_ports.transport, [this] { m_ui->ProcessPendingEvents(); }),
       m_reader(m_client, m_ports.clock),
       m_simConfig(m_reader, m_ports.clock, m_config.locale,
                   m_config.appDataFolder ? m_config.appDataFolder : AppDataFolderProvider(SystemAppDataFolder)),

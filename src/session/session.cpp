@@ -29,7 +29,6 @@ Session::Session(SessionConfig config, SessionPorts ports)
     : m_config(std::move(config)),
       m_ports(std::move(ports)),
       m_reportWatch(m_reporterSlot),
-      m_tracker(m_settings, *m_ports.clock, m_ports.http),
       m_warningCenter(
           m_settings, m_ports.warningDialog, [this] { SaveSettings(); },
           WarningCenter::Facts{[this] { return m_core.Client().FsuipcVersionText(); },
@@ -41,6 +40,7 @@ Session::Session(SessionConfig config, SessionPorts ports)
       m_reportWriter(ReportWriterContext{m_ports.http, m_ports.renderer, m_core.GetLogs(), m_core.Folders(),
                                          *m_ports.clock, m_config.locale,
                                          [this] { return int{m_settings.JpegQuality}; }}),
+      m_tracker(m_settings, *m_ports.clock, m_ports.http, m_core.GetLogs()),
       m_clockSync(m_core.Client(), m_core.Reader()) {
   m_reporterSlot.target = &m_reportWriter;
   if (!m_config.mapServiceAddress.empty()) {

@@ -182,7 +182,6 @@ class Session {
   // What leaves the program: the reports and the position reports.
   ReporterSlot m_reporterSlot;
   ReportWatch m_reportWatch;
-  PositionTracker m_tracker;
   WarningCenter m_warningCenter;
   PaintedUserInterface m_paintedUi;
   PaintedWarnings m_paintedWarnings;
@@ -190,6 +189,7 @@ class Session {
   // The link, the folders and logs, the monitor and its controls.
   RunCore m_core;
   ReportWriter m_reportWriter;
+  PositionTracker m_tracker;  // the monitor holds it from the start; it reports once the link is open
   ClockSync m_clockSync;
 
   // The main window's part.

@@ -14,11 +14,27 @@ const QString kService = QString::fromLatin1(kSettingsApplication);
 
 }  // namespace
 
-QtSecretStore::QtSecretStore(std::chrono::milliseconds waitLimit) : m_waitLimit(waitLimit) {}
+QtSecretStore::QtSecretStore(std::chrono::milliseconds waitLimit, std::optional<SessionBusSocket> bus)
+    : m_waitLimit(waitLimit), m_bus(bus ? std::move(bus) : SessionBusSocketFromEnvironment()) {}
+
+void QtSecretStore::TellSilent() {
+  if (m_ui != nullptr && !m_toldSilent) {
+    m_ui->ShowMessage(kKeychainSilentText, kApplicationTitle, MessageIcon::Exclamation);
+  }
+  m_toldSilent = true;
+}
 
 QtSecretStore::Outcome QtSecretStore::RunJob(std::unique_ptr<QKeychain::Job>& job) {
   if (QCoreApplication::instance() == nullptr) {
     return Outcome::NoKeychain;
+  }
+  if (m_bus) {
+    const bool silent = SessionBusIsSilent(*m_bus, m_waitLimit);
+    m_bus.reset();
+    if (silent) {
+      TellSilent();
+      return Outcome::NoKeychain;
+    }
   }
   job->setAutoDelete(false);
   job->setInsecureFallback(false);  // never a plain-text copy beside the settings
@@ -38,6 +54,7 @@ QtSecretStore::Outcome QtSecretStore::RunJob(std::unique_ptr<QKeychain::Job>& jo
     QObject::disconnect(job.get(), nullptr, &loop, nullptr);
     job->setAutoDelete(true);
     job.release();
+    TellSilent();
     return Outcome::NoKeychain;
   }
   switch (job->error()) {

@@ -12,7 +12,10 @@ class QSettings;
 namespace quilvane {
 
 // The settings store over QSettings: the per-user registry area on Windows, the
-// per-user INI file on Linux, or an INI file the caller names.
+// per-user INI file on Linux, or an INI file the caller names. A settings file that
+// is not a regular file (a pipe would hold the start up for good) or is larger than
+// any settings file is left alone: the store then holds nothing, writes nothing, and
+// Problem() says why.
 class QtSettingsStore final : public SettingsStore {
  public:
   // The per-user store of the application "Quilvane".
@@ -31,8 +34,17 @@ class QtSettingsStore final : public SettingsStore {
   // Where the values live: the INI file's path or the registry key.
   std::string Location() const;
 
+  // Why the settings file is not used, e.g. "/home/p/.config/Quilvane.conf: not a
+  // regular file"; "" while the store works.
+  const std::string& Problem() const { return m_problem; }
+
  private:
-  std::unique_ptr<QSettings> m_settings;
+  // Keeps the file from QSettings, which would read it whole and wait on a pipe, unless it is fit.
+  bool Admit(const std::filesystem::path& file);
+
+  std::unique_ptr<QSettings> m_settings;  // null when the file was refused
+  std::filesystem::path m_refusedFile;
+  std::string m_problem;
 };
 
 }  // namespace quilvane

@@ -38,6 +38,10 @@ bool ClockSync::WriteSimClock(DayCount localTime) {
   allQueued = m_client.FsuipcWrite(kOffsetClockDayOfYear, 2, day.data(), result) && allQueued;
   allQueued = m_client.FsuipcWrite(kOffsetClockYear, 2, year.data(), result) && allQueued;
   const bool processed = m_client.FsuipcProcess(result);
+  if (processed) {
+    // Set back by more than a day ("+ date" on a simulator dated later), it is still its clock.
+    m_reader.ClockWasSet();
+  }
   return allQueued && processed;
 }
 

@@ -1,15 +1,17 @@
 #include "simlink/fsuipc_client.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "util/user_interface.h"
 
 namespace quilvane {
 namespace {
 
-constexpr std::array<const char*, 16> kErrorTexts = {
+constexpr std::array<const char*, 17> kErrorTexts = {
     "Okay",
     "Attempt to Open when already Open",
     "Cannot link to FSUIPC or WideClient",
@@ -26,6 +28,7 @@ constexpr std::array<const char*, 16> kErrorTexts = {
     "IPC request contains bad data",
     "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC",
     "Read or Write request cannot be added, memory for Process is full",
+    "Call cannot execute while a Process waits for its reply",
 };
 
 constexpr std::array<const char*, 9> kSimulatorNames = {"Any", "FS98",   "FS2K",   "CFS2",        "CFS1",
@@ -41,10 +44,16 @@ constexpr int kHandshakePauseMs = 100;
 constexpr int kSendTimeoutMs = 2000;
 constexpr int kSendRetries = 10;
 constexpr int kSendRetryPauseMs = 100;
+// A read's token: the batch's serial in its upper half, the read's number in the batch
+// (from 1) in its lower half, so an answer can be told from one meant for another batch.
+constexpr std::uint32_t kTokenBatchShift = 16;
+constexpr std::uint32_t kTokenIndexMask = 0xFFFF;
+constexpr std::uint32_t kLastBatch = 0xFFFF;
 
 }  // namespace
 
-FsuipcClient::FsuipcClient(IpcTransport& transport) : m_transport(transport), m_writer({}) {}
+FsuipcClient::FsuipcClient(IpcTransport& transport, EventPump pump)
+    : m_transport(transport), m_pump(std::move(pump)), m_writer({}) {}
 
 FsuipcClient::~FsuipcClient() {
   FsuipcClose();
@@ -94,6 +103,10 @@ void FsuipcClient::ResetLinkState() {
 }
 
 bool FsuipcClient::FsuipcOpen(std::uint32_t requestedVersion, std::int32_t& result) {
+  if (m_waiting) {
+    result = kFsuipcBusy;
+    return false;
+  }
   if (m_view != nullptr) {
     result = kFsuipcAlreadyOpen;
     return false;
@@ -140,7 +153,10 @@ bool FsuipcClient::FsuipcOpen(std::uint32_t requestedVersion, std::int32_t& resu
   m_writer = RequestWriter({m_view, kRequestBufferSize});
   m_pending.clear();
 
-  if (!Handshake(result)) {
+  m_opening = true;
+  const bool answered = Handshake(result);
+  m_opening = false;
+  if (!answered) {
     FsuipcClose();
     return false;
   }
@@ -185,12 +201,16 @@ bool FsuipcClient::Handshake(std::int32_t& result) {
 }
 
 bool FsuipcClient::FsuipcRead(std::uint32_t offset, std::uint32_t count, void* destination, std::int32_t& result) {
+  if (m_waiting) {
+    result = kFsuipcBusy;
+    return false;
+  }
   if (m_view == nullptr) {
     result = kFsuipcNotOpen;
     return false;
   }
   const bool copied = destination != nullptr && count != 0;
-  const auto token = copied ? static_cast<std::uint32_t>(m_pending.size() + 1) : 0U;
+  const auto token = copied ? (m_batch << kTokenBatchShift) | static_cast<std::uint32_t>(m_pending.size() + 1) : 0U;
   if (!m_writer.QueueRead(offset, count, token)) {
     result = kFsuipcBufferFull;
     return false;
@@ -203,6 +223,10 @@ bool FsuipcClient::FsuipcRead(std::uint32_t offset, std::uint32_t count, void* d
 }
 
 bool FsuipcClient::FsuipcWrite(std::uint32_t offset, std::uint32_t count, const void* source, std::int32_t& result) {
+  if (m_waiting) {
+    result = kFsuipcBusy;
+    return false;
+  }
   if (m_view == nullptr) {
     result = kFsuipcNotOpen;
     return false;
@@ -220,6 +244,10 @@ bool FsuipcClient::FsuipcWrite(std::uint32_t offset, std::uint32_t count, const 
 }
 
 bool FsuipcClient::FsuipcProcess(std::int32_t& result) {
+  if (m_waiting) {
+    result = kFsuipcBusy;
+    return false;
+  }
   if (m_view == nullptr) {
     result = kFsuipcNotOpen;
     return false;
@@ -230,12 +258,12 @@ bool FsuipcClient::FsuipcProcess(std::int32_t& result) {
   }
   m_writer.Terminate();
 
-  SendOutcome outcome = m_transport.Send(kSendTimeoutMs);
-  for (int retry = 0; retry < kSendRetries && !outcome.delivered; ++retry) {
-    m_transport.Pause(kSendRetryPauseMs);
-    outcome = m_transport.Send(kSendTimeoutMs);
+  const SendOutcome outcome = SendWithRetries();
+  if (m_view == nullptr) {
+    // Closed by an event while the batch waited: its buffer and its reads are gone.
+    result = kFsuipcNotOpen;
+    return false;
   }
-
   bool ok = false;
   if (!outcome.delivered) {
     result = outcome.lastError != 0 ? kFsuipcSendFailed : kFsuipcTimedOut;
@@ -250,26 +278,76 @@ bool FsuipcClient::FsuipcProcess(std::int32_t& result) {
   }
   m_writer.Reset();
   m_pending.clear();
+  m_batch = m_batch % kLastBatch + 1;
+  // The window may paint before the next batch; the opening handshake is left whole.
+  if (!m_opening) {
+    LetEventsRun();
+  }
   return ok;
 }
 
+SendOutcome FsuipcClient::SendWithRetries() {
+  m_waiting = true;
+  SendOutcome outcome = m_transport.Send(kSendTimeoutMs);
+  for (int retry = 0; retry < kSendRetries && !outcome.delivered; ++retry) {
+    LetEventsRun();
+    if (m_view == nullptr) {
+      break;
+    }
+    m_transport.Pause(kSendRetryPauseMs);
+    LetEventsRun();
+    if (m_view == nullptr) {
+      break;
+    }
+    outcome = m_transport.Send(kSendTimeoutMs);
+  }
+  m_waiting = false;
+  return outcome;
+}
+
+void FsuipcClient::LetEventsRun() {
+  if (!m_pump) {
+    return;
+  }
+  try {
+    m_pump();
+  } catch (...) {
+    // A failing event handler must not leave a batch waiting for ever.
+  }
+}
+
 bool FsuipcClient::DeliverAnswers() {
-  const auto deliver = [this](const RequestRecord& record) {
+  // Checked on a copy of its own: the server may still write to the shared buffer.
+  m_answer.assign(m_view, m_view + kRequestBufferSize);
+  // Every read in the answer must be one this batch asked for, each once, and all of them:
+  // an answer meant for another request (a late or doubled one) is refused whole, as
+  // its tokens name another batch or its reads are not ours.
+  std::vector<bool> answered(m_pending.size(), false);
+  const auto ours = [this, &answered](const RequestRecord& record) {
     if (record.id != kRecordRead || record.token == 0) {
       return true;
     }
-    // The token names one of our pending reads; anything else is not ours to write.
-    if (record.token > m_pending.size()) {
+    const std::uint32_t index = record.token & kTokenIndexMask;
+    if ((record.token >> kTokenBatchShift) != m_batch || index == 0 || index > m_pending.size() ||
+        answered[index - 1] || record.count != m_pending[index - 1].count) {
       return false;
     }
-    const PendingRead& pending = m_pending[record.token - 1];
-    if (record.count != pending.count) {
-      return false;
-    }
-    std::memcpy(pending.destination, record.data.data(), record.count);
+    answered[index - 1] = true;
     return true;
   };
-  return WalkRequests({m_view, kRequestBufferSize}, deliver) == WalkEnd::EndMarker;
+  if (WalkRequests(m_answer, ours) != WalkEnd::EndMarker ||
+      std::find(answered.begin(), answered.end(), false) != answered.end()) {
+    return false;
+  }
+  const auto deliver = [this](const RequestRecord& record) {
+    if (record.id == kRecordRead && record.token != 0) {
+      const PendingRead& pending = m_pending[(record.token & kTokenIndexMask) - 1];
+      std::memcpy(pending.destination, record.data.data(), record.count);
+    }
+    return true;
+  };
+  WalkRequests(m_answer, deliver);
+  return true;
 }
 
 void FsuipcClient::FsuipcClose() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,27 @@ enum FsuipcError : std::int32_t {
   kFsuipcBadData = 13,
   kFsuipcWrongServer = 14,
   kFsuipcBufferFull = 15,
+  kFsuipcBusy = 16,  // a call made while a batch waits for its reply
 };
 
 // The client side of the simulator interface: opens the link, queues reads and
 // writes in the shared request buffer, sends them in one message and copies the
 // answers back. One link per client; used from the UI thread only.
+//
+// A simulator that does not answer holds a batch for up to eleven sends of 2 s with
+// 100 ms pauses between them. So that the window never looks dead for longer than
+// one send, the client runs the program's pending events after every send that
+// failed, after every pause and after every batch. Those events may close the link:
+// a batch still waiting then ends at once with kFsuipcNotOpen. They cannot open the
+// link, queue, or send while a batch waits: such calls get kFsuipcBusy.
 class FsuipcClient {
  public:
-  // Speaks through `transport`, which outlives the client.
-  explicit FsuipcClient(IpcTransport& transport);
+  // Runs the program's pending window events.
+  using EventPump = std::function<void()>;
+
+  // Speaks through `transport`, which outlives the client; `pump` (none: no events
+  // run) lets the window paint and take clicks while the simulator is slow.
+  explicit FsuipcClient(IpcTransport& transport, EventPump pump = {});
   ~FsuipcClient();
 
   FsuipcClient(const FsuipcClient&) = delete;
@@ -98,10 +111,15 @@ class FsuipcClient {
   };
 
   bool Handshake(std::int32_t& result);
+  SendOutcome SendWithRetries();
+  void LetEventsRun();
   bool DeliverAnswers();
   void ResetLinkState();
 
   IpcTransport& m_transport;
+  EventPump m_pump;
+  bool m_waiting = false;  // a batch is out and its reply not yet in
+  bool m_opening = false;  // the open's handshake runs: no events after its batches
   std::uint32_t m_fsuipcVersion = 0;
   std::uint32_t m_simVersionWord = 0;
   std::uint16_t m_libVersion = 0;
@@ -109,7 +127,9 @@ class FsuipcClient {
   bool m_hasAtom = false;
   std::uint8_t* m_view = nullptr;
   RequestWriter m_writer;
-  std::vector<PendingRead> m_pending;  // token n is m_pending[n - 1]
+  std::vector<PendingRead> m_pending;  // the read numbered n in the batch is m_pending[n - 1]
+  std::uint32_t m_batch = 1;           // the serial of the batch being queued, 1 to 65535
+  std::vector<std::uint8_t> m_answer;  // the server's answer, copied before it is read
   std::string m_simVersionName;
   std::string m_fsuipcVersionText;
   double m_fsuipcVersionNumber = 0;

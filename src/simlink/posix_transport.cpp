@@ -38,6 +38,13 @@ int ConnectTo(const std::filesystem::path& socketPath) {
   return fd;
 }
 
+// True when the connection has something to read, or has ended, before we sent a thing.
+bool AnswerWaiting(int fd) {
+  char byte = 0;
+  const ssize_t got = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 }  // namespace
 
 PosixTransport::PosixTransport(std::filesystem::path runtimeFolder) : m_folder(std::move(runtimeFolder)) {}
@@ -128,6 +135,12 @@ std::uint8_t* PosixTransport::MapView() {
 
 SendOutcome PosixTransport::Send(int timeoutMs) {
   SendOutcome outcome;
+  // An answer waiting before this message went out was asked for by none (a server that
+  // answered twice): taken for this message's, it would pass the buffer off as answered
+  // before the server had touched it. The connection starts afresh instead.
+  if (m_socket >= 0 && AnswerWaiting(m_socket)) {
+    Disconnect();
+  }
   if (!Connect()) {
     outcome.lastError = static_cast<std::uint32_t>(errno != 0 ? errno : ECONNREFUSED);
     return outcome;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 
 #include "util/ini_file.h"
 #include "util/parse_number.h"
 #include "util/paths.h"
+#include "util/regular_file.h"
 #include "util/text.h"
 
 #ifdef _WIN32
@@ -37,30 +37,30 @@ constexpr FileError kDeviceError{57, "Device I/O error"};
 
 enum class FirstLine { Read, OpenFailed, ReadFailed };
 
-// Opens the file and reads its first line, as the simulator would need to.
+// The first line is read at most this far: the check only asks whether the file gives
+// anything at all, and a file without line ends must not cost its whole size.
+constexpr std::uintmax_t kFirstLineLimit = 4096;
+
+// Opens the file and reads (the start of) its first line, as the simulator would need to.
+// Only a regular file is opened: a pipe or a device there would hold the cycle up.
 FirstLine ReadFirstLine(const std::filesystem::path& path, FileError& error) {
-  std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::status(path, code);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    const std::filesystem::path folder = path.parent_path();
-    error = folder.empty() || std::filesystem::is_directory(folder, code) ? kFileNotFound : kPathNotFound;
-    return FirstLine::OpenFailed;
+  const FileRead read = ReadRegularFileStart(path, kFirstLineLimit);
+  switch (read.status) {
+    case FileReadStatus::Read:
+      if (read.bytes.empty()) {
+        error = kPastEndOfFile;
+        return FirstLine::ReadFailed;
+      }
+      return FirstLine::Read;
+    case FileReadStatus::Missing: {
+      std::error_code code;
+      const std::filesystem::path folder = path.parent_path();
+      error = folder.empty() || std::filesystem::is_directory(folder, code) ? kFileNotFound : kPathNotFound;
+      return FirstLine::OpenFailed;
+    }
+    case FileReadStatus::ReadFailed: error = kDeviceError; return FirstLine::ReadFailed;
+    default: error = kAccessError; return FirstLine::OpenFailed;
   }
-  if (status.type() == std::filesystem::file_type::directory) {
-    error = kAccessError;
-    return FirstLine::OpenFailed;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    error = kAccessError;
-    return FirstLine::OpenFailed;
-  }
-  std::string line;
-  if (!std::getline(in, line)) {
-    error = in.eof() ? kPastEndOfFile : kDeviceError;
-    return FirstLine::ReadFailed;
-  }
-  return FirstLine::Read;
 }
 
 bool IsOne(const std::string& value) {

@@ -32,9 +32,11 @@ std::string SystemAppDataFolder();
 // and again after midnight) and otherwise gives its last result.
 //
 // Error numbers in SimConfigError(): 53 "File not found", 76 "Path not found",
-// 75 "Path/File access error" (a folder, or no permission) when the file cannot
-// be opened; 62 "Input past end of file" for an empty file and 57 "Device I/O
-// error" for another failed read of its first line.
+// 75 "Path/File access error" (a folder, a pipe or a device, or no permission)
+// when the file cannot be opened; 62 "Input past end of file" for an empty file and
+// 57 "Device I/O error" for another failed read of its first line. Only regular
+// files are read, the first line's first 4 KiB at most and the settings from files
+// of at most 16 MiB, so nothing in the file's place can hold the cycle up.
 class SimConfigFiles {
  public:
   // Reads simulator texts through `reader`, times the checks by `clock` (both

@@ -5,6 +5,7 @@
 
 #include "geo/geodesy.h"
 #include "simlink/raw_units.h"
+#include "simlink/sample_limits.h"
 #include "util/code_page.h"
 #include "util/text.h"
 
@@ -16,6 +17,8 @@ constexpr std::uint32_t kOffsetLatitude = 0x0560;
 constexpr std::uint32_t kOffsetLongitude = 0x0568;
 constexpr std::uint32_t kOffsetAltitude = 0x0570;
 constexpr std::uint32_t kOffsetVerticalSpeed = 0x02C8;
+constexpr std::uint32_t kOffsetTouchdownVerticalSpeed = 0x030C;
+constexpr std::uint32_t kOffsetGForce = 0x11BA;
 constexpr std::uint32_t kOffsetIas = 0x02BC;
 constexpr std::uint32_t kOffsetGroundSpeed = 0x02B4;
 constexpr std::uint32_t kOffsetOnGround = 0x0366;
@@ -75,6 +78,42 @@ std::string TextField(std::span<const std::uint8_t> bytes) {
   return Windows1252ToUtf8(raw);
 }
 
+// The position batch's values, and whether each lies within what a simulator can show.
+struct PositionValues {
+  double latitude;
+  double longitude;
+  double altitude;
+  double verticalSpeed;
+  double ias;
+  double groundSpeed;
+  double heading;  // compass degrees, 0..360
+};
+
+bool Possible(const PositionValues& p) {
+  return WithinSampleLimits(SampleQuantity::LatitudeDegrees, p.latitude) &&
+         WithinSampleLimits(SampleQuantity::LongitudeDegrees, p.longitude) &&
+         WithinSampleLimits(SampleQuantity::AltitudeFeet, p.altitude) &&
+         WithinSampleLimits(SampleQuantity::VerticalSpeedFeetPerMinute, p.verticalSpeed) &&
+         WithinSampleLimits(SampleQuantity::IasKnots, p.ias) &&
+         WithinSampleLimits(SampleQuantity::GroundSpeedKnots, p.groundSpeed);
+}
+
+// The flag batch's values; only the rate and the weight are numbers that can be impossible.
+struct FlagValues {
+  bool onGround;
+  bool slew;
+  bool crashed;
+  bool overspeed;
+  double simRate;
+  std::int16_t aircraftCounter;
+  double totalWeight;
+};
+
+bool Possible(const FlagValues& f) {
+  return WithinSampleLimits(SampleQuantity::SimRate, f.simRate) &&
+         WithinSampleLimits(SampleQuantity::TotalWeightPounds, f.totalWeight);
+}
+
 // The result of a configuration check hook; a check that is not there never passes.
 bool RunCheck(const std::function<bool()>& check) {
   return check ? check() : false;
@@ -124,25 +163,36 @@ bool SimReader::ReadSimClock(DayCount& localTime, std::int16_t& zoneOffset) {
   fields.hour = time[0];
   fields.minute = time[1];
   fields.second = time[2];
+  // A clock no calendar has (day 0 of year 0, as an unanswered batch reads) is not the simulator's.
+  if (!WithinSampleLimits(SampleQuantity::ClockYear, fields.year) ||
+      !WithinSampleLimits(SampleQuantity::ClockDayOfYear, fields.day) ||
+      !WithinSampleLimits(SampleQuantity::ClockHour, fields.hour) ||
+      !WithinSampleLimits(SampleQuantity::ClockMinute, fields.minute) ||
+      !WithinSampleLimits(SampleQuantity::ClockSecond, fields.second) ||
+      !WithinSampleLimits(SampleQuantity::ZoneOffsetMinutes, S16(zone))) {
+    return false;
+  }
   localTime = DayCountFromFields(fields);
   zoneOffset = S16(zone);
   return true;
 }
 
 bool SimReader::ReadSimPosition(double& latitude, double& longitude, double& altitude, double& verticalSpeed,
-                                double& ias, double& groundSpeed) {
+                                double& ias, double& groundSpeed, double& heading) {
   std::array<std::uint8_t, 8> rawLatitude{};
   std::array<std::uint8_t, 8> rawLongitude{};
   std::array<std::uint8_t, 8> rawAltitude{};
   std::array<std::uint8_t, 4> rawVerticalSpeed{};
   std::array<std::uint8_t, 4> rawIas{};
   std::array<std::uint8_t, 4> rawGroundSpeed{};
+  std::array<std::uint8_t, 4> rawHeading{};
   if (!ReadBatch({{kOffsetLatitude, rawLatitude},
                   {kOffsetLongitude, rawLongitude},
                   {kOffsetAltitude, rawAltitude},
                   {kOffsetVerticalSpeed, rawVerticalSpeed},
                   {kOffsetIas, rawIas},
-                  {kOffsetGroundSpeed, rawGroundSpeed}})) {
+                  {kOffsetGroundSpeed, rawGroundSpeed},
+                  {kOffsetHeading, rawHeading}})) {
     return false;
   }
   latitude = static_cast<double>(S64(rawLatitude)) / kLatitudeUnitsPerDegree;
@@ -151,6 +201,9 @@ bool SimReader::ReadSimPosition(double& latitude, double& longitude, double& alt
   verticalSpeed = static_cast<double>(S32(rawVerticalSpeed)) * kVerticalSpeedFeetPerMinutePerUnit;
   ias = static_cast<double>(S32(rawIas)) / kIasUnitsPerKnot;
   groundSpeed = static_cast<double>(S32(rawGroundSpeed)) / kGroundSpeedUnitsPerKnot;
+  // The position reports carry it as a compass heading.
+  const double signedHeading = static_cast<double>(S32(rawHeading)) / kHeadingUnitsPerDegree;
+  heading = signedHeading < 0 ? signedHeading + 360.0 : signedHeading;
   return true;
 }
 
@@ -179,6 +232,23 @@ bool SimReader::ReadSimFlags(bool& onGround, bool& slew, bool& crashed, bool& ov
   simRate = static_cast<double>(S16(rawRate)) / kSimRateUnits;
   totalWeight = Float64(rawWeight);
   aircraftCounter = S16(rawCounter);
+  return true;
+}
+
+bool SimReader::ReadTouchdown(double& touchdownFeetPerMinute, double& gForce) {
+  std::array<std::uint8_t, 4> rawTouchdown{};
+  std::array<std::uint8_t, 2> rawG{};
+  if (!ReadBatch({{kOffsetTouchdownVerticalSpeed, rawTouchdown}, {kOffsetGForce, rawG}})) {
+    return false;
+  }
+  const double feetPerMinute = static_cast<double>(S32(rawTouchdown)) * kVerticalSpeedFeetPerMinutePerUnit;
+  const double g = static_cast<double>(S16(rawG)) / kGForceUnits;
+  if (!WithinSampleLimits(SampleQuantity::VerticalSpeedFeetPerMinute, feetPerMinute) ||
+      !WithinSampleLimits(SampleQuantity::GForce, g)) {
+    return false;
+  }
+  touchdownFeetPerMinute = feetPerMinute;
+  gForce = g;
   return true;
 }
 
@@ -222,6 +292,9 @@ bool SimReader::ReadSimWind(double& heading, double& windDirection, double& wind
   if (!ReadBatch({{kOffsetHeading, rawHeading}, {kOffsetWindSpeed, rawSpeed}, {kOffsetWindDirection, rawDirection}})) {
     return false;
   }
+  if (!WithinSampleLimits(SampleQuantity::WindSpeedKnots, S16(rawSpeed))) {
+    return false;
+  }
   heading = static_cast<double>(S32(rawHeading)) / kHeadingUnitsPerDegree;
   windSpeed = static_cast<double>(S16(rawSpeed));
   windDirection = static_cast<double>(S16(rawDirection)) * 360.0 / 65536.0;
@@ -233,12 +306,8 @@ void SimReader::UpdateWindComponent(SimSample& sample) {
   double heading = 0;
   double windDirection = 0;
   double windSpeed = 0;
-  const bool read = ReadSimWind(heading, windDirection, windSpeed);
+  ReadSimWind(heading, windDirection, windSpeed);
   sample.WindComponent = HeadTailWind(windDirection, windSpeed, heading, sample.Ias);
-  if (read) {
-    // The position reports carry it as a compass heading.
-    sample.Heading = heading < 0 ? heading + 360.0 : heading;
-  }
 }
 
 DayCount SimReader::LocalToUtc(DayCount localTime, std::string& zoneName, bool& isDaylight) const {
@@ -259,9 +328,32 @@ bool SimReader::ReadSimSample(SimSample& sample) {
   if (!ReadSimClock(simLocal, zoneOffset)) {
     return false;
   }
+  const DayCount simUtc = simLocal + static_cast<double>(zoneOffset) / 1440.0;
+  // Measured from the clock read last, refused or not, so that one step back is
+  // refused once and the simulator's new time is taken from then on.
+  const bool clockWentBack = m_lastSimUtc && simUtc < *m_lastSimUtc - kLongestClockStepBackDays;
+  m_lastSimUtc = simUtc;
+
+  // The position and the flags are read before anything is stored: a value no
+  // simulator can show refuses the whole sample, as a failed clock read does.
+  PositionValues position{sample.Latitude, sample.Longitude,   sample.Altitude, sample.VerticalSpeed,
+                          sample.Ias,      sample.GroundSpeed, sample.Heading};
+  const bool positionRead =
+      ReadSimPosition(position.latitude, position.longitude, position.altitude, position.verticalSpeed, position.ias,
+                      position.groundSpeed, position.heading);
+  FlagValues flags{sample.OnGround,        sample.Slew,       sample.Crashed, sample.Overspeed, sample.SimRate,
+                   sample.AircraftCounter, sample.TotalWeight};
+  // The counter starts at the one we know: a flag batch that fails must not look
+  // like a new aircraft (that would re-read the title and trip the aircraft rule).
+  const bool flagsRead = ReadSimFlags(flags.onGround, flags.slew, flags.crashed, flags.overspeed, flags.simRate,
+                                      flags.aircraftCounter, flags.totalWeight);
+  if (clockWentBack || (positionRead && !Possible(position)) || (flagsRead && !Possible(flags))) {
+    return false;
+  }
+
   sample.SimZoneOffset = zoneOffset;
   sample.SimLocalTime = simLocal;
-  sample.SimUtcTime = simLocal + static_cast<double>(zoneOffset) / 1440.0;
+  sample.SimUtcTime = simUtc;
 
   const DayCount pcLocal = m_clock.LocalNow();
   sample.PcLocalTime = pcLocal;
@@ -275,17 +367,29 @@ bool SimReader::ReadSimSample(SimSample& sample) {
   sample.PrevLatitude = sample.Latitude;
   sample.PrevLongitude = sample.Longitude;
   sample.PrevAltitude = sample.Altitude;
-  ReadSimPosition(sample.Latitude, sample.Longitude, sample.Altitude, sample.VerticalSpeed, sample.Ias,
-                  sample.GroundSpeed);
+  if (positionRead) {
+    sample.Latitude = position.latitude;
+    sample.Longitude = position.longitude;
+    sample.Altitude = position.altitude;
+    sample.VerticalSpeed = position.verticalSpeed;
+    sample.Ias = position.ias;
+    sample.GroundSpeed = position.groundSpeed;
+    sample.Heading = position.heading;
+  }
 
+  // The jump check sees the new position with the flags of the cycle before.
   sample.Jumped = m_hooks.checkJump ? m_hooks.checkJump(sample) : false;
 
-  // The counter starts at the one we know: a flag batch that fails must not look
-  // like a new aircraft (that would re-read the title and trip the aircraft rule).
   sample.PrevTotalWeight = sample.TotalWeight;
-  std::int16_t counter = sample.AircraftCounter;
-  ReadSimFlags(sample.OnGround, sample.Slew, sample.Crashed, sample.Overspeed, sample.SimRate, counter,
-               sample.TotalWeight);
+  const std::int16_t counter = flags.aircraftCounter;
+  if (flagsRead) {
+    sample.OnGround = flags.onGround;
+    sample.Slew = flags.slew;
+    sample.Crashed = flags.crashed;
+    sample.Overspeed = flags.overspeed;
+    sample.SimRate = flags.simRate;
+    sample.TotalWeight = flags.totalWeight;
+  }
 
   if (m_hooks.checkRefuel) {
     m_hooks.checkRefuel(sample);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -61,15 +62,28 @@ class SimReader {
   // Shows every processed batch to `tap` (nullptr: none); the tap outlives the reader.
   void SetTap(SampleTap* tap) { m_tap = tap; }
 
-  // The per-cycle read; false only when the clock batch failed (then nothing changed).
+  // The per-cycle read; false when the clock batch failed, or when the simulator
+  // told what none can show (a value past the limits of sample_limits.h, or its clock
+  // more than a day behind the one it gave before): then nothing changed.
   bool ReadSimSample(SimSample& sample);
 
-  // The simulator's local date-time and zone offset (minutes, positive west); set only on success.
+  // The simulator's local date-time and zone offset (minutes, positive west); set only
+  // on success. A clock no calendar has (hour 24, day 0, year 0) is not read.
   bool ReadSimClock(DayCount& localTime, std::int16_t& zoneOffset);
 
-  // Position (degrees, feet) and speeds (ft/min, knots, knots); set only on success.
+  // The simulator's clock was set on purpose: the next sample takes its clock as it comes,
+  // however far back.
+  void ClockWasSet() { m_lastSimUtc.reset(); }
+
+  // Position (degrees, feet), speeds (ft/min, knots, knots) and the compass heading
+  // (degrees, 0..360) in one batch; set only on success.
   bool ReadSimPosition(double& latitude, double& longitude, double& altitude, double& verticalSpeed, double& ias,
-                       double& groundSpeed);
+                       double& groundSpeed, double& heading);
+
+  // The vertical speed (ft/min) the simulator noted at the last touchdown and the load
+  // factor now, in one batch; false when it could not be read or is no value a
+  // simulator gives.
+  bool ReadTouchdown(double& touchdownFeetPerMinute, double& gForce);
 
   // The state flags, rate, aircraft counter and gross weight (pounds); set only on success.
   bool ReadSimFlags(bool& onGround, bool& slew, bool& crashed, bool& overspeed, double& simRate,
@@ -96,11 +110,11 @@ class SimReader {
   // Refreshes only the sample's Crashed field, for cycles without a full sample.
   void RefreshCrashFlag(SimSample& sample);
 
-  // Heading (degrees, -180..180), wind direction (degrees, where it blows from) and speed (knots).
+  // Heading (degrees, -180..180), wind direction (degrees, where it blows from) and speed
+  // (knots); a wind no weather has (negative, or past 1,000 kt) is not read.
   bool ReadSimWind(double& heading, double& windDirection, double& windSpeed);
 
-  // Sets WindComponent from the current wind, heading and Ias (all 0 after a failed read),
-  // and Heading (0..360) when the read went through.
+  // Sets WindComponent from the current wind, heading and Ias (all 0 after a failed read).
   void UpdateWindComponent(SimSample& sample);
 
   // UTC for a PC local time under the zone in force now; also gives the zone's name and daylight state.
@@ -120,6 +134,7 @@ class SimReader {
   const Clock& m_clock;
   SampleHooks m_hooks;
   SampleTap* m_tap = nullptr;
+  std::optional<DayCount> m_lastSimUtc;  // the simulator's UTC as the last clock batch gave it
 };
 
 }  // namespace quilvane

@@ -34,7 +34,7 @@ struct SimSample {
   double Ias = 0;                    // indicated airspeed, knots
   double VerticalSpeed = 0;          // feet per minute, climb positive
   double WindComponent = 0;          // knots along the flight path, positive = tail wind
-  double Heading = 0;                // true heading, degrees 0..360, renewed with the wind component
+  double Heading = 0;                // true heading, degrees 0..360, read with the position
   double PrevTotalWeight = 0;        // pounds; TotalWeight before this sample's flag read
   double TotalWeight = 0;            // total gross weight, pounds
   bool ReadOk = false;               // the last sample read went through (set by the monitor cycle)

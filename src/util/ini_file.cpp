@@ -1,10 +1,10 @@
 #include "util/ini_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
 #include "util/code_page.h"
 #include "util/paths.h"
+#include "util/regular_file.h"
 #include "util/text.h"
 
 #ifdef _WIN32
@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kMaxValueLength = 199;
 
 // Files larger than this are no configuration files; reading them would only cost memory.
-constexpr std::streamoff kMaxIniFileSize = 16 * 1024 * 1024;
+constexpr std::uintmax_t kMaxIniFileSize = 16 * 1024 * 1024;
 
 std::string_view NextLine(std::string_view& rest) {
   const std::size_t end = rest.find_first_of("\r\n");
@@ -93,20 +93,12 @@ std::string ReadIniString(std::string_view file, std::string_view section, std::
     return fallback;
   }
 #endif
-  std::ifstream in(ResolveIniPath(file), std::ios::binary);
-  if (!in) {
+  // A pipe or a device in the file's place is never read: it could hold the program up for good.
+  const FileRead read = ReadRegularFile(ResolveIniPath(file), kMaxIniFileSize);
+  if (read.status != FileReadStatus::Read) {
     return fallback;
   }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxIniFileSize) {
-    return fallback;
-  }
-  in.seekg(0, std::ios::beg);
-  std::string contents(static_cast<std::size_t>(size), '\0');
-  in.read(contents.data(), size);
-  contents.resize(static_cast<std::size_t>(in.gcount()));
-  return FindIniValue(contents, section, key, defaultValue);
+  return FindIniValue(read.bytes, section, key, defaultValue);
 }
 
 std::string WindowsFolder() {

@@ -28,4 +28,11 @@ std::string WithoutControlCharacters(std::string_view text);
 // ASCII case-insensitive equality.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
+
+// The text with every "%" followed by two hexadecimal digits turned into that byte;
+// every other character, a "%" that starts no such escape included, stays as it is.
+std::string DecodePercentEscapes(std::string_view text);
+
 }  // namespace quilvane

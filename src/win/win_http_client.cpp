@@ -77,7 +77,7 @@ struct WinHttpClient::Pending {
   HINTERNET request = nullptr;
   bool cancelled = false;
   Outcome outcome;
-  std::function<void()> onFinished;
+  RequestEnded onFinished;
   bool fireAndForget = false;
 
   ~Pending() {
@@ -145,6 +145,11 @@ void WinHttpClient::Pending::Run(const std::wstring& url, DWORD timeoutMs, bool 
     outcome.errorText = LastErrorText();
     return;
   }
+  // Without this one a silent server is waited for without end on some systems.
+  DWORD receiveResponse = timeoutMs;
+  WinHttpSetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receiveResponse, sizeof(receiveResponse));
+  DWORD redirects = kMaxRedirects;
+  WinHttpSetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof(redirects));
   {
     std::lock_guard<std::mutex> guard(lock);
     if (cancelled) {
@@ -155,11 +160,6 @@ void WinHttpClient::Pending::Run(const std::wstring& url, DWORD timeoutMs, bool 
     }
     request = handle;
   }
-  // Without this one a silent server is waited for without end on some systems.
-  DWORD receiveResponse = timeoutMs;
-  WinHttpSetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receiveResponse, sizeof(receiveResponse));
-  DWORD redirects = kMaxRedirects;
-  WinHttpSetOption(handle, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof(redirects));
 
   bool ok = WinHttpSendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) &&
             WinHttpReceiveResponse(handle, nullptr);
@@ -168,7 +168,7 @@ void WinHttpClient::Pending::Run(const std::wstring& url, DWORD timeoutMs, bool 
     DWORD size = sizeof(status);
     WinHttpQueryHeaders(handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
                         &status, &size, WINHTTP_NO_HEADER_INDEX);
-    if (status >= 400 || status == 0) {
+    if (!IsSuccessStatus(static_cast<int>(status))) {
       wchar_t reason[256] = {};
       DWORD reasonSize = sizeof(reason);
       WinHttpQueryHeaders(handle, WINHTTP_QUERY_STATUS_TEXT, WINHTTP_HEADER_NAME_BY_INDEX, reason, &reasonSize,
@@ -177,9 +177,11 @@ void WinHttpClient::Pending::Run(const std::wstring& url, DWORD timeoutMs, bool 
       outcome.errorText = ErrorText(static_cast<int>(status), reasonText.empty() ? "HTTP error" : reasonText);
       ok = false;
     }
+    outcome.status = static_cast<int>(status);
   } else {
     outcome.errorText = LastErrorText();
   }
+  std::int64_t received = 0;  // body bytes read, kept or not
   while (ok) {
     DWORD available = 0;
     if (!WinHttpQueryDataAvailable(handle, &available)) {
@@ -190,7 +192,8 @@ void WinHttpClient::Pending::Run(const std::wstring& url, DWORD timeoutMs, bool 
     if (available == 0) {
       break;
     }
-    if (static_cast<std::int64_t>(outcome.body.size()) + available > kMaxBodyBytes) {
+    // A report's reply is drained unkept, but no longer than a kept one may be.
+    if (received + available > kMaxBodyBytes) {
       outcome.errorText = ErrorText(static_cast<int>(WinHttpError::TooLarge), "The reply is too large");
       ok = false;
       break;
@@ -202,6 +205,7 @@ void WinHttpClient::Pending::Run(const std::wstring& url, DWORD timeoutMs, bool 
       ok = false;
       break;
     }
+    received += read;
     if (keepBody) {
       outcome.body.append(chunk.data(), read);
     }
@@ -209,6 +213,9 @@ void WinHttpClient::Pending::Run(const std::wstring& url, DWORD timeoutMs, bool 
   outcome.ok = ok;
   if (!ok) {
     outcome.body.clear();
+    if (IsSuccessStatus(outcome.status)) {
+      outcome.status = 0;  // cut off or too large: no whole reply came back
+    }
   }
   HINTERNET mine = nullptr;
   {
@@ -286,10 +293,11 @@ int WinHttpClient::RunFinishedCallbacks() {
       ++it;
       continue;
     }
-    std::function<void()> onFinished = std::move(pending.onFinished);
+    RequestEnded onFinished = std::move(pending.onFinished);
+    const std::string errorText = pending.outcome.errorText;
     it = m_pending.erase(it);
     if (onFinished) {
-      onFinished();
+      onFinished(errorText);
     }
     ++ran;
   }
@@ -320,18 +328,42 @@ WinHttpClient::Outcome WinHttpClient::FetchWaiting(const std::string& url, bool 
   return outcome;
 }
 
+std::chrono::milliseconds WinHttpClient::OpenRequestTimeout() const {
+  static constexpr DWORD kSteps[] = {WINHTTP_OPTION_CONNECT_TIMEOUT, WINHTTP_OPTION_SEND_TIMEOUT,
+                                     WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, WINHTTP_OPTION_RECEIVE_TIMEOUT};
+  DWORD shortest = 0;
+  for (const auto& pending : m_pending) {
+    std::lock_guard<std::mutex> guard(pending->lock);
+    if (pending->request == nullptr) {
+      continue;
+    }
+    for (const DWORD step : kSteps) {
+      DWORD value = 0;
+      DWORD size = sizeof(value);
+      if (WinHttpQueryOption(pending->request, step, &value, &size) && (shortest == 0 || value < shortest)) {
+        shortest = value;
+      }
+    }
+  }
+  return std::chrono::milliseconds(shortest);
+}
+
 std::string WinHttpClient::HttpGetText(const std::string& url) {
-  std::string ignored;
-  return HttpGetTextWithError(url, ignored);
+  return HttpGetReply(url).body;
 }
 
-std::string WinHttpClient::HttpGetTextWithError(const std::string& url, std::string& errorText) {
+HttpTextReply WinHttpClient::HttpGetReply(const std::string& url) {
   Outcome outcome = FetchWaiting(url, true);
-  errorText = outcome.errorText;
-  return outcome.ok ? outcome.body : std::string();
+  HttpTextReply reply;
+  if (outcome.ok) {
+    reply.body = std::move(outcome.body);
+  }
+  reply.errorText = std::move(outcome.errorText);
+  reply.status = outcome.status;
+  return reply;
 }
 
-void WinHttpClient::HttpSendGet(const std::string& url, std::function<void()> onFinished) {
+void WinHttpClient::HttpSendGet(const std::string& url, RequestEnded onFinished) {
   auto pending = std::make_shared<Pending>();
   pending->fireAndForget = true;
   pending->onFinished = std::move(onFinished);

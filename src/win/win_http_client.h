@@ -35,7 +35,7 @@ class WinHttpClient final : public HttpClient {
   // The time-out of each step of a request.
   static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
 
-  // The largest body accepted, text or file (20 MiB).
+  // The largest body accepted, text or file (20 MiB); a report's reply is cut off there too.
   static constexpr std::int64_t kMaxBodyBytes = std::int64_t{20} * 1024 * 1024;
 
   // Runs window messages while a blocking call waits (the program's event pump).
@@ -51,14 +51,15 @@ class WinHttpClient final : public HttpClient {
   WinHttpClient(const WinHttpClient&) = delete;
   WinHttpClient& operator=(const WinHttpClient&) = delete;
 
-  // Waits for the body; empty on any failure, an HTTP error status included.
+  // Waits for the body; empty on any failure, a status other than 2xx included.
   std::string HttpGetText(const std::string& url) override;
 
-  // As HttpGetText, with the failure as "number - description".
-  std::string HttpGetTextWithError(const std::string& url, std::string& errorText) override;
+  // As HttpGetText, with the failure as "number - description" and the reply's status.
+  HttpTextReply HttpGetReply(const std::string& url) override;
 
-  // Starts the request and returns; onFinished runs on this thread once it ended.
-  void HttpSendGet(const std::string& url, std::function<void()> onFinished = {}) override;
+  // Starts the request and returns; the reply is drained unkept (at most kMaxBodyBytes),
+  // onFinished runs on this thread once it ended.
+  void HttpSendGet(const std::string& url, RequestEnded onFinished = {}) override;
 
   // Waits for the body and stores it under a temporary name renamed to target.
   void HttpDownloadFile(const std::string& url, const std::filesystem::path& target, std::string& errorText) override;
@@ -70,11 +71,16 @@ class WinHttpClient final : public HttpClient {
   // Requests started and not yet ended.
   int OpenRequests() const;
 
+  // The shortest time-out WinHTTP applies to a step (connect, send, the wait for the
+  // reply, a receive) of the open requests; 0 when none has its request handle yet.
+  std::chrono::milliseconds OpenRequestTimeout() const;
+
  private:
   struct Outcome {
     bool ok = false;
     std::string body;
     std::string errorText;
+    int status = 0;  // of a reply that came back whole
   };
   struct Pending;
 

@@ -73,16 +73,6 @@ class DisruptionTest : public MainWindowFixture, public ::testing::WithParamInte
     aircraft.longitude = 8.548 - 1.049 * m_step / kRouteSteps;
   }
 
-  void TakeOff() {
-    aircraft.groundSpeedKnots = 6;
-    Tick();
-    aircraft.onGround = false;
-    aircraft.groundSpeedKnots = 120;
-    aircraft.indicatedKnots = 110;
-    aircraft.altitudeFeet = 4000;
-    Tick();
-  }
-
   void FlyTo(int step) {
     while (m_step < step) {
       ++m_step;

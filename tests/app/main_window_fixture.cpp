@@ -121,6 +121,16 @@ bool MainWindowFixture::TickUntil(std::int16_t state, int maxTicks) {
   return m_session->GetMonitor().LegState() == state;
 }
 
+void MainWindowFixture::TakeOff() {
+  aircraft.groundSpeedKnots = 6;
+  Tick();
+  aircraft.onGround = false;
+  aircraft.groundSpeedKnots = 120;
+  aircraft.indicatedKnots = 110;
+  aircraft.altitudeFeet = 4000;
+  Tick();
+}
+
 void MainWindowFixture::Click(const char* name) {
   auto* button = Find<QPushButton>(name);
   ASSERT_NE(button, nullptr);

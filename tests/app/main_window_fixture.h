@@ -68,6 +68,9 @@ class MainWindowFixture : public ::testing::Test {
   // Ticks until `state` or `maxTicks`; true when reached.
   bool TickUntil(std::int16_t state, int maxTicks = 20);
 
+  // Rolls past 5 kt (the take-off) and climbs away: up at 4000 ft, 110 kt.
+  void TakeOff();
+
   // Clicks a button as the pilot would.
   void Click(const char* name);
 

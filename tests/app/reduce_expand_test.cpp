@@ -1,11 +1,14 @@
 // Reducing the main window to its lamp panels while the pointer is elsewhere, and
 // expanding it when the pointer comes back.
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <cstdlib>
 
 #include "main_window_fixture.h"
+#include "settings/memory_settings_store.h"
+#include "settings/qt_window_placement.h"
 
 namespace quilvane::testing {
 namespace {
@@ -97,6 +100,33 @@ TEST_F(ReduceExpandTest, WithoutReduceNoFocusTheWindowNeverReducesAndAReducedOne
   m_session->CurrentSettings().ReduceNoFocus = 0;
   Tick();
   EXPECT_TRUE(m_window->FullStatus()) << "expanded at the next refresh";
+}
+
+TEST_F(ReduceExpandTest, TheSavedPlaceIsTheExpandedWindowsWithFullStatusOnOrOff) {
+  for (const bool reduced : {false, true}) {
+    settingsStore = MemorySettingsStore();
+    OpenWindow(1);
+    PointerInside(true);
+    Tick();
+    m_window->move(73, 41);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_window->FullStatus());
+    MemorySettingsStore expanded;
+    SaveWidgetPlacement(*m_window, expanded);
+    if (reduced) {
+      PointerInside(false);
+      Tick();
+      ASSERT_FALSE(m_window->FullStatus());
+    }
+    // Closed reduced, it must not reopen lower and shorter; closed expanded, not higher and taller.
+    ASSERT_TRUE(m_window->close());
+    ASSERT_FALSE(expanded.Values().empty());
+    for (const auto& [key, value] : expanded.Values()) {
+      EXPECT_EQ(settingsStore.ReadValue(key.first, key.second), value) << key.second << (reduced ? " reduced" : "");
+    }
+    m_window.reset();
+    m_session.reset();
+  }
 }
 
 TEST_F(ReduceExpandTest, NotConnectedTheWindowStaysExpanded) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -42,12 +43,7 @@ class SessionTest : public MainWindowFixture {
   void FlyALeg() {
     Tick();
     Click("cmdStart");
-    aircraft.groundSpeedKnots = 6;
-    Tick();
-    aircraft.onGround = false;
-    aircraft.groundSpeedKnots = 120;
-    aircraft.indicatedKnots = 110;
-    aircraft.altitudeFeet = 4000;
+    TakeOff();
     for (int i = 0; i < 300; ++i) {
       aircraft.latitude -= 0.546 / 300;
       aircraft.longitude -= 1.049 / 300;
@@ -115,6 +111,45 @@ TEST_F(SessionTest, TheWindowKeepsItsSizeThroughALeg) {
   FlyALeg();
   QCoreApplication::processEvents();
   EXPECT_EQ(m_window->size(), atTheGate);
+}
+
+TEST_F(SessionTest, ASilentSimulatorLeavesTheWindowItsEventsBetweenEveryTwoSends) {
+  OpenWindow();
+  Tick();
+  std::vector<int> sendsAtEvents;
+  m_ui.onProcessEvents = [this, &sendsAtEvents] {
+    sendsAtEvents.push_back(m_transport->SendCount());
+    QCoreApplication::processEvents();
+  };
+  const int before = m_transport->SendCount();
+  m_transport->faults().unansweredSends = -1;
+  Tick();
+  // The clock batch is tried eleven times, as before; then the cycle closes the link.
+  ASSERT_EQ(m_transport->SendCount() - before, 11);
+  for (int send = before + 1; send <= before + 11; ++send) {
+    EXPECT_NE(std::find(sendsAtEvents.begin(), sendsAtEvents.end(), send), sendsAtEvents.end())
+        << "no events between send " << send << " and the next";
+  }
+  EXPECT_FALSE(m_window->Timer1().isActive());
+  EXPECT_TRUE(Shows("cmdConnect"));
+}
+
+TEST_F(SessionTest, AWindowClosedWhileTheSimulatorIsSilentEndsTheWaitAtOnce) {
+  OpenWindow();
+  Tick();
+  int events = 0;
+  m_ui.onProcessEvents = [this, &events] {
+    if (++events == 3) {
+      m_window->close();
+    }
+  };
+  const int before = m_transport->SendCount();
+  m_transport->faults().unansweredSends = -1;
+  Tick();
+  EXPECT_EQ(m_transport->SendCount() - before, 2) << "no send after the window closed";
+  EXPECT_FALSE(m_session->Client().IsOpen());
+  const std::vector<std::string> lines = SystemLogLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Quilvane.EXE closed."), lines.end());
 }
 
 TEST_F(SessionTest, AShippedFileThePilotReplacedIsKept) {
@@ -191,7 +226,7 @@ TEST_F(SessionTest, AWholeLegWritesTheRealReportsWithTheDownloadedMapAndKeepsThe
   // The map came from the service: the fixture is purple with a darker disc in the middle.
   const QImage image(QString::fromStdString(images[0].string()));
   ASSERT_EQ(image.size(), QSize(485, 432));
-  EXPECT_TRUE(Near(image.pixelColor(20, 20), 0xb4, 0x3c, 0xb4));
+  EXPECT_TRUE(Near(image.pixelColor(20, 60), 0xb4, 0x3c, 0xb4));  // below the touchdown in the corner
   EXPECT_TRUE(Near(image.pixelColor(243, 60), 0x8a, 0x2a, 0x8a));
   bool mapAsked = false;
   bool passwordSent = false;

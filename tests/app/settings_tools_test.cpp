@@ -167,7 +167,8 @@ TEST_F(SettingsTools, LoginTestUsesTheTypedValuesAndSavesNothing) {
   const Case cases[] = {
       {ReplyWith("ok 000"), "Login ok, reply=ok 000", MessageIcon::None},
       {ReplyWith("wrong password"), "Login not ok, reply=wrong password", MessageIcon::None},
-      {ReplyWith("", 500, "Internal Server Error"), "No contact to server! Error=", MessageIcon::Critical},
+      {ReplyWith("", 500, "Internal Server Error"), "Login not ok, reply=500 - Internal Server Error",
+       MessageIcon::None},
   };
   for (const Case& c : cases) {
     server.Route("/trackhub/frmLogin.aspx", c.route);

@@ -88,6 +88,16 @@ TEST_F(AirportDatabaseTest, TheCacheHoldsFiveSecondsAndATenthOfADegree) {
   EXPECT_EQ(Find(40.7399, -73.8699, 105.2, &distance), 2);
 }
 
+TEST_F(AirportDatabaseTest, AnEastOrWestMoveOfMoreThanATenthOfADegreeIsSearchedAgain) {
+  m_db.AddAirport("WEST", 47.0, 8.0);
+  m_db.AddAirport("EAST", 47.0, 8.3);
+  ASSERT_EQ(Find(47.0, 8.1, 100.0), 1);
+  // Along the same latitude, a second later: the cached answer would be the airport behind.
+  EXPECT_EQ(Find(47.0, 8.21, 101.0), 2) << "0.11 degree east";
+  EXPECT_EQ(Find(47.0, 8.12, 102.0), 2) << "0.09 degree back: still cached";
+  EXPECT_EQ(Find(47.0, 8.1, 103.0), 1) << "0.11 degree west of the last search";
+}
+
 TEST_F(AirportDatabaseTest, AfterMidnightTheNegativeDifferenceCountsAsRecent) {
   m_db.AddAirport("KJFK", 40.639751, -73.778925);
   m_db.AddAirport("KLGA", 40.777199, -73.872597);

@@ -10,6 +10,10 @@
 #include <random>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "airport_test_support.h"
 
 namespace quilvane {
@@ -128,6 +132,15 @@ TEST_F(AirportFileTest, MissingEmptyAndHeaderOnlyFilesLoadNothing) {
   m_folder.Write("airports.dat", Record("HELLO!", 5.0, 0.0));
   EXPECT_EQ(ReadAirportFile(File()).Count(), 0);
   EXPECT_EQ(ReadAirportFile(m_folder.Path()).Count(), 0);  // a folder of that name
+#ifndef _WIN32
+  // Never opened: the pipe held the start-up for good, the device fed it without end.
+  std::filesystem::remove(File());
+  ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+  EXPECT_EQ(ReadAirportFile(File()).Count(), 0);
+  std::filesystem::remove(File());
+  std::filesystem::create_symlink("/dev/zero", File());
+  EXPECT_EQ(ReadAirportFile(File()).Count(), 0);
+#endif
 }
 
 TEST_F(AirportFileTest, TruncatedFilesLoadWhatTheyHold) {

@@ -6,6 +6,10 @@
 #include <string>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "airport_test_support.h"
 #include "geo/coordinates.h"
 #include "util/paths.h"
@@ -230,6 +234,20 @@ TEST(ImportAirportList, OpenFailureGivesTheSystemsErrorAndAnEmptyTable) {
   const AirportImportResult folderResult = ImportAirportList(folder.Path(), AirportListFormat::TTools, table, nullptr);
   EXPECT_EQ(folderResult.status, AirportImportStatus::OpenFailed);
   EXPECT_EQ(folderResult.message.rfind("TTools_Load_Airport_Text: Error opening ", 0), 0u);
+
+#ifndef _WIN32
+  // A pipe held the import up for good, and a device fed it without end: neither is opened.
+  const std::filesystem::path pipe = folder.Path() / "airports.txt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::filesystem::path& file : {pipe, std::filesystem::path("/dev/zero")}) {
+    const AirportImportResult refused = ImportAirportList(file, AirportListFormat::FsHost, table, nullptr);
+    EXPECT_EQ(refused.status, AirportImportStatus::OpenFailed) << file;
+    EXPECT_EQ(refused.errorDescription, "not a regular file") << file;
+    EXPECT_EQ(refused.message.rfind("FSHost_Load_Airport_Text: Error opening " + Utf8FromPath(file) + ": ", 0), 0u)
+        << refused.message;
+    EXPECT_EQ(table.Count(), 0);
+  }
+#endif
 }
 
 #ifdef __linux__

@@ -358,6 +358,7 @@ climb 1800 fpm 160 kt
 cruise 2500 ft 200 kt
 descent 1500 fpm 200 kt
 approach 110 kt
+touchdown 420 fpm
 start enter
 at 00:05 rate 4
 at 00:44 rate 1
@@ -432,6 +433,10 @@ class LegEndProcessTest : public JournalProcessTest {
     const std::string log = FromFileCodePage(ReadAllBytes(logs[0]));
     EXPECT_TRUE(std::regex_search(log, std::regex("Takeoff:[^]*?Airport: +LSZH"))) << log;
     EXPECT_EQ(ErrorCount(log), 2) << "the two changes of the rate: " << log;
+    // The scenario's firm touchdown, as the simulator noted it.
+    EXPECT_NE(log.find("Touchdown:\r\n  Vertical speed:         -420 fpm\r\n  Peak load:              1.42 G"),
+              std::string::npos)
+        << log;
     fs::path image = logs[0];
     image.replace_extension(".JPG");
     EXPECT_GT(fs::file_size(image), 10000u) << "a whole summary image beside it";

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "journal/crc32.h"
 
 namespace quilvane {
 namespace {
@@ -106,6 +111,47 @@ TEST(LegJournalDelta, OnlyTheMovingValuesGoIntoARecord) {
     edit(changed);
     EXPECT_FALSE(DiffersOnlyByDelta(changed, snapshot.state)) << "that change wants a snapshot";
   }
+}
+
+// Every value of the journal that a cycle record does not carry must make a snapshot:
+// each of them, changed in turn through the journal's own text, is noticed.
+TEST(LegJournalDelta, EveryValueARecordDoesNotCarryIsNoticed) {
+  LegJournalContent content = Snapshot();
+  content.state.conditions.resize(11);
+  content.state.leg.TO_Airport = "LSZH";
+  const std::string text = EncodeLegJournal(content);
+  const std::string body = text.substr(0, text.rfind("crc32="));
+  // What a record carries, and what is not the leg's.
+  const std::vector<std::string> carried = {"ER_SumIAS",       "ER_Samples", "ER_SumWind",  "ER_OverspeedSecs",
+                                            "maxGroundSpeed",  "maxIas",     "maxAltitude", "airborne",
+                                            "writtenAt",       "generation", "version",     "aircraftTitle",
+                                            "aircraftCounter", "reports",    "conditions"};
+  std::size_t checked = 0;
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t end = body.find('\n', at);
+    const std::string line = body.substr(at, end - at);
+    at = end + 1;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    if (key.rfind("last.", 0) == 0 || key.rfind("condition.", 0) == 0 ||
+        std::find(carried.begin(), carried.end(), key) != carried.end()) {
+      continue;
+    }
+    // A different value of the same kind: a flag flipped, a number or a text changed.
+    const std::string value = line.substr(equals + 1);
+    std::string changed = value == "0" ? "1" : value == "1" ? (key.rfind("TD_Bounces", 0) == 0 ? "2" : "0") : "3";
+    if (key == "legState" || key == "prevLegState" || key == "nextLegState") changed = "3";
+    std::string edited = body;
+    edited.replace(edited.find(line), line.size(), key + "=" + changed);
+    char crc[32];
+    std::snprintf(crc, sizeof crc, "crc32=%08x\n", static_cast<unsigned>(Crc32(edited)));
+    LegJournalContent read;
+    ASSERT_TRUE(DecodeLegJournal(edited + crc, read)) << key;
+    EXPECT_FALSE(DiffersOnlyByDelta(read.state, content.state)) << key << " changed unnoticed";
+    ++checked;
+  }
+  EXPECT_GT(checked, 35u);
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
 // Whole legs recorded as they are flown on the in-process link, then replayed by
 // quilvane-replay's code: the replay writes the same flight log as the live run.
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "journal/leg_continuity.h"
 #include "journal/leg_recorder.h"
 #include "journal/recorded_track.h"
+#include "journal/recording_file.h"
 #include "journal/recording_format.h"
 #include "leg_fixture.h"
 #include "quilvane-replay/leg_replay.h"
@@ -443,6 +452,103 @@ TEST(RecordingFormatTest, AnOlderRecordingIsStillReplayedAndChecked) {
                            "its average ground speed is taken over minute boundaries, as earlier versions did)"),
             std::string::npos)
       << out.str();
+}
+
+TEST_F(RecordingReplayTest, ARecordingStopsWholeAtItsSizeLimit) {
+  constexpr std::uintmax_t kLimit = 2000;
+  m_recorder.SetSizeLimit(kLimit);
+  StartLegAndTakeOff();
+  Cruise(60, 1);
+  const std::string bytes = RecordingBytes();
+  ASSERT_GT(bytes.size(), kLimit / 2) << "the leg filled most of it";
+  EXPECT_LE(bytes.size(), kLimit);
+  // Cut between two records, never inside one: every byte of it is read back.
+  const auto content = DecodeRecording(bytes);
+  ASSERT_TRUE(content.has_value());
+  EXPECT_EQ(content->goodLength, bytes.size());
+  Cruise(5, 1);
+  EXPECT_EQ(RecordingBytes(), bytes) << "nothing is added once it stopped";
+  EXPECT_TRUE(ReplayRecording(bytes, m_appFolder / "replayed").ok);
+}
+
+TEST_F(RecordingReplayTest, ARecordingTooLargeToGoOnWithIsLeftAsItIs) {
+  StartLegAndTakeOff();
+  Cruise(3);
+  const std::string before = RecordingBytes();
+  // A program started again on this leg, which may keep less than the file holds.
+  LegRecorder restarted{m_monitor, m_folders, m_clock, m_client, m_locale, VersionText(false, m_locale)};
+  restarted.SetSizeLimit(before.size() - 1);
+  restarted.AfterFullCycle(m_monitor);
+  restarted.AfterFullCycle(m_monitor);
+  EXPECT_TRUE(restarted.File().empty()) << "not recorded into";
+  EXPECT_EQ(RecordingBytes(), before) << "neither cut nor written over";
+}
+
+// quilvane-replay on files that are no recordings, or no files at all.
+class ReplayCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder =
+        std::filesystem::temp_directory_path() /
+        ("quilvane-replay-command-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+  // The exit code of quilvane-replay FILE --out <folder>/out; its messages in m_err.
+  int Run(const std::filesystem::path& file) {
+    m_err.str("");
+    std::ostringstream out;
+    return RunReplayCommand({Utf8FromPath(file), "--out", Utf8FromPath(m_folder / "out")}, out, m_err);
+  }
+
+  std::filesystem::path m_folder;
+  std::ostringstream m_err;
+};
+
+TEST_F(ReplayCommandTest, OnlyARegularFileWithinTheLimitIsRead) {
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path()> make;
+    int exitCode;
+    std::string says;
+  };
+  std::vector<Case> cases = {
+      {"missing", [&] { return m_folder / "none.qvrec"; }, 1,
+       "cannot read " + Utf8FromPath(m_folder / "none.qvrec") + ": no such file"},
+      // The folder ended the program with an uncaught exception.
+      {"a folder", [&] { return m_folder; }, 1, ": it is a folder"},
+      // Read until the memory ran out, however large.
+      {"larger than 64 MiB",
+       [&] {
+         std::ofstream(m_folder / "big.qvrec", std::ios::binary) << "QVREC";
+         std::filesystem::resize_file(m_folder / "big.qvrec", kMaxRecordingBytes + 1);
+         return m_folder / "big.qvrec";
+       },
+       1, "big.qvrec: larger than 64 MiB"},
+      {"not a recording",
+       [&] {
+         std::ofstream(m_folder / "note.qvrec", std::ios::binary) << "a note";
+         return m_folder / "note.qvrec";
+       },
+       2, "note.qvrec: not a Quilvane recording"},
+  };
+#ifndef _WIN32
+  // Waited for a writer for good, or read without end.
+  cases.push_back({"a pipe",
+                   [&] {
+                     EXPECT_EQ(mkfifo((m_folder / "pipe.qvrec").c_str(), 0600), 0);
+                     return m_folder / "pipe.qvrec";
+                   },
+                   1, "pipe.qvrec: not a regular file"});
+  cases.push_back(
+      {"an endless device", [] { return std::filesystem::path("/dev/zero"); }, 1, "/dev/zero: not a regular file"});
+#endif
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.make()), c.exitCode) << c.what;
+    EXPECT_NE(m_err.str().find(c.says), std::string::npos) << c.what << " said: " << m_err.str();
+  }
 }
 
 }  // namespace

@@ -126,6 +126,31 @@ TEST_F(CycleTest, ALostLinkEnRouteDisconnectsAndTheLegGoesOnAfterAReconnect) {
   EXPECT_EQ(m_monitor.Leg().ER_ErrorCount, 1);
 }
 
+TEST_F(CycleTest, ASampleNoSimulatorCanShowIsALostReadAndLeavesNoTraceInTheLeg) {
+  StartLegAndTakeOff();
+  // Believed, these gave a validated log with a matching ID.
+  aircraft.indicatedKnots = 16777216;
+  aircraft.altitudeFeet = 7e9;
+  Tick();
+  EXPECT_EQ(m_monitor.LegState(), EnRoute);
+  EXPECT_FALSE(m_monitor.View().timerEnabled);
+  EXPECT_EQ(SystemLogLines().back(), "Connection closed.");
+  EXPECT_EQ(m_monitor.View().lblEState[2].color, kColorRed) << "FS available";
+
+  aircraft.indicatedKnots = 90;
+  aircraft.altitudeFeet = 1500;
+  Tick(30);
+  m_connection.cmdConnect_Click();
+  const auto lines = ErrorLogLines();
+  EXPECT_EQ(CountStartingWith(lines, "ERROR NEW:      [FS available]"), 1) << Joined(lines);
+  Land();
+  EXPECT_EQ(m_monitor.LegState(), Landed);
+  EXPECT_EQ(m_monitor.Leg().ER_ErrorCount, 1);
+  EXPECT_FALSE(m_monitor.Leg().SU_Valid);
+  EXPECT_LT(m_monitor.Leg().ER_MaxIAS, 1000);
+  EXPECT_LT(m_monitor.Leg().ER_MaxAlt, 10000);
+}
+
 TEST_F(CycleTest, StartingWithoutTheSimulator) {
   m_transport.faults().noServer = true;
   m_connection.Form_Activate();

@@ -146,6 +146,8 @@ void LegFixture::StartLegAndTakeOff() {
 
 void LegFixture::Land() {
   aircraft.onGround = true;
+  aircraft.touchdownFeetPerMinute = -180;  // a gentle touchdown, as the simulator notes it
+  aircraft.gForce = 1.18;
   aircraft.verticalFeetPerMinute = 0;
   aircraft.groundSpeedKnots = 3;
   aircraft.indicatedKnots = 3;

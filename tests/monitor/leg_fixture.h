@@ -94,10 +94,10 @@ class FakeWarnings final : public WarningPresenter {
 // Position reports that are counted, and handed on to a real reporter when one is set.
 class FakePositions final : public PositionReporter {
  public:
-  void SendPosition(const SimSample& sample) override {
+  void SendPosition(const SimSample& sample, const LegRecord& leg) override {
     sent.push_back(sample.Latitude);
     if (forwardTo != nullptr) {
-      forwardTo->SendPosition(sample);
+      forwardTo->SendPosition(sample, leg);
     }
   }
   std::vector<double> sent;

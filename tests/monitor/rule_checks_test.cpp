@@ -101,6 +101,32 @@ TEST_F(RuleChecksTest, RefuelIsAnyRiseAfterTheFirstSample) {
             "ERROR:          Refueled: last total gross weight=2400.0000lbs, total gross weight now=2400.0001lbs");
 }
 
+TEST_F(RuleChecksTest, TheAircraftTypeLampIsGreenForPistonHelicopterAndTurbopropOnly) {
+  const struct {
+    std::int16_t engineType;
+    std::uint32_t color;
+  } cases[] = {
+      {0, kColorGreen},   // piston
+      {1, kColorYellow},  // jet
+      {2, kColorYellow},  // sailplane
+      {3, kColorGreen},   // helicopter
+      {4, kColorYellow},  // rocket
+      {5, kColorGreen},   // turboprop
+      {6, kColorYellow},  // none the simulator names
+      {-1, kColorYellow},
+  };
+  for (const auto& c : cases) {
+    MainView view;
+    SimSample s;
+    s.OnGround = true;
+    s.SimRate = 1.0;
+    s.EngineType = c.engineType;
+    UpdateRuleLamps(s, view, "FS2004", 0);
+    EXPECT_EQ(view.lblGState[5].color, c.color) << c.engineType;
+    EXPECT_TRUE(s.OnGroundReady) << c.engineType << ": never blocks readiness";
+  }
+}
+
 TEST_F(RuleChecksTest, LampsAndReadiness) {
   MainView view;
   SimSample s;

@@ -38,6 +38,20 @@ TEST(StatusPanel, Rows) {
   EXPECT_EQ(view.lblStat[5], "Got:09:54:38 UTC, Time:01:00:00") << "25 hours show as 01:00:00";
   EXPECT_EQ(view.lblStat[6], "0, Overspeed: 12.3 sec.");
   EXPECT_FALSE(view.lblStat6DarkRed);
+
+  // Once landed, the touchdown joins the maxima.
+  leg.TD_Seen = true;
+  leg.TD_FeetPerMinute = -420;
+  leg.TD_PeakG = 1.42;
+  UpdateStatusPanel(s, true, figures, leg, view, locale);
+  EXPECT_EQ(view.lblStat[2], "max GS: 405kts / max IAS: 300kts\r\nmax Alt: 30082ft") << "not while en route";
+  for (const std::int16_t landed : {std::int16_t{Landed}, std::int16_t{Dropped}}) {
+    figures.legState = landed;
+    UpdateStatusPanel(s, true, figures, leg, view, locale);
+    EXPECT_EQ(view.lblStat[2],
+              "max GS: 405kts / max IAS: 300kts\r\nmax Alt: 30082ft, landed -420 fpm, 1.42 G, 0 bounces");
+  }
+  figures.legState = EnRoute;
   EXPECT_TRUE(s.OnGroundReady == false && view.fraGroundColor == kColorRed) << "the lamps are coloured too";
 
   // An airport in view, an unknown engine type, an error, the baton dropped.

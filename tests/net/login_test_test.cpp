@@ -32,23 +32,33 @@ class LoginTest : public ::testing::Test {
   FakeUserInterface m_ui;
 };
 
-TEST_F(LoginTest, ReplyDecidesByThe000Inside) {
+TEST_F(LoginTest, ReplyDecidesByThe000InsideAndARefusingStatusIsNotOk) {
   struct Case {
-    const char* reply;
+    ServerRoute route;
     LoginTestResult result;
     const char* message;
   };
   const Case cases[] = {
-      {"000", LoginTestResult::Accepted, "Login ok, reply=000"},
-      {"Result=000 Welcome", LoginTestResult::Accepted, "Login ok, reply=Result=000 Welcome"},
-      {"you have 1000 points", LoginTestResult::Accepted, "Login ok, reply=you have 1000 points"},
-      {"ERR 001 wrong password", LoginTestResult::Refused, "Login not ok, reply=ERR 001 wrong password"},
-      {"00 0", LoginTestResult::Refused, "Login not ok, reply=00 0"},
+      {ReplyWith("000"), LoginTestResult::Accepted, "Login ok, reply=000"},
+      {ReplyWith("Result=000 Welcome"), LoginTestResult::Accepted, "Login ok, reply=Result=000 Welcome"},
+      {ReplyWith("you have 1000 points"), LoginTestResult::Accepted, "Login ok, reply=you have 1000 points"},
+      {ReplyWith("created 000", 201, "Created"), LoginTestResult::Accepted, "Login ok, reply=created 000"},
+      {ReplyWith("ERR 001 wrong password"), LoginTestResult::Refused, "Login not ok, reply=ERR 001 wrong password"},
+      {ReplyWith("00 0"), LoginTestResult::Refused, "Login not ok, reply=00 0"},
+      // The server was reached but refused: its status is the reply, whatever the page
+      // says, "000" included. Only a 2xx status answers the question.
+      {ReplyWith("<p>Error 1000</p>", 404, "Not Found"), LoginTestResult::Refused,
+       "Login not ok, reply=404 - Not Found"},
+      {ReplyWith("000", 503, "Service Unavailable"), LoginTestResult::Refused,
+       "Login not ok, reply=503 - Service Unavailable"},
+      {ReplyWith("000", 300, "Multiple Choices"), LoginTestResult::Refused,
+       "Login not ok, reply=300 - Multiple Choices"},
   };
   for (const Case& c : cases) {
-    m_server.Route(kPage, ReplyWith(c.reply));
+    SCOPED_TRACE(c.message);
+    m_server.Route(kPage, c.route);
     m_ui.messages.clear();
-    EXPECT_EQ(Run(), c.result) << c.reply;
+    EXPECT_EQ(Run(), c.result);
     ASSERT_EQ(m_ui.messages.size(), 1u);
     EXPECT_EQ(m_ui.messages[0].text, c.message);
     EXPECT_EQ(m_ui.messages[0].icon, MessageIcon::None);
@@ -76,9 +86,8 @@ TEST_F(LoginTest, NoReplyShowsNoContactWithTheFailureAndNeverThePassword) {
   const Case cases[] = {
       // An empty page is no reply: the message ends after "Error=".
       {"empty reply", ReplyWith(""), ""},
-      // An error page is no reply either, even when it holds "000".
-      {"error page", ReplyWith("<p>Error 1000</p>", 404, "Not Found"), "404 - Not Found"},
       {"cut off", Behaving(ServerBehaviour::CloseMidBody, std::string(3000, 'x')), "2 - "},
+      {"redirect loop", RedirectTo(kPage), "10 - "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,11 +112,12 @@ TEST_F(LoginTest, NoReplyShowsNoContactWithTheFailureAndNeverThePassword) {
 class QuotingHttpClient final : public HttpClient {
  public:
   std::string HttpGetText(const std::string&) override { return {}; }
-  std::string HttpGetTextWithError(const std::string& url, std::string& errorText) override {
-    errorText = "12002 - Error transferring " + url + " - timed out";
-    return {};
+  HttpTextReply HttpGetReply(const std::string& url) override {
+    HttpTextReply reply;
+    reply.errorText = "12002 - Error transferring " + url + " - timed out";
+    return reply;
   }
-  void HttpSendGet(const std::string&, std::function<void()>) override {}
+  void HttpSendGet(const std::string&, RequestEnded) override {}
   void HttpDownloadFile(const std::string&, const std::filesystem::path&, std::string&) override {}
 };
 

@@ -10,6 +10,7 @@
 
 #include "net/qt_http_client.h"
 #include "support/local_http_server.h"
+#include "support/recording_event_log.h"
 #include "util/date_time.h"
 #include "util/parse_number.h"
 
@@ -28,10 +29,10 @@ class RecordingHttpClient final : public HttpClient {
     urls.push_back(url);
     return {};
   }
-  void HttpSendGet(const std::string& url, std::function<void()> onFinished) override {
+  void HttpSendGet(const std::string& url, RequestEnded onFinished) override {
     urls.push_back(url);
     if (onFinished) {
-      onFinished();
+      onFinished("");
     }
   }
   void HttpDownloadFile(const std::string& url, const std::filesystem::path&, std::string& errorText) override {
@@ -43,7 +44,7 @@ class RecordingHttpClient final : public HttpClient {
 
 class PositionTrackerTest : public ::testing::Test {
  protected:
-  PositionTrackerTest() : m_http(2s), m_tracker(m_settings, m_clock, m_http) {
+  PositionTrackerTest() : m_http(2s), m_tracker(m_settings, m_clock, m_http, m_log) {
     m_settings.TrackingOn = 1;
     m_settings.ServerURL = m_server.Url(kPage);
     m_settings.Username = "pilot";
@@ -60,7 +61,7 @@ class PositionTrackerTest : public ::testing::Test {
     m_clock.SetLocalNow(start + seconds / 86400.0);
     SimSample sample;
     sample.Altitude = seconds;
-    m_tracker.SendPosition(sample);
+    m_tracker.SendPosition(sample, LegRecord{});
     EXPECT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }));
   }
 
@@ -81,6 +82,7 @@ class PositionTrackerTest : public ::testing::Test {
   Settings m_settings;
   ManualClock m_clock{MakeDateTime(2004, 3, 10, 10, 0, 0)};
   QtHttpClient m_http;
+  RecordingEventLog m_log;
   PositionTracker m_tracker;
 };
 
@@ -104,26 +106,37 @@ TEST(PositionReportUrl, KeysInTheirOrderValuesEscapedAndFormatted) {
             "http://h/p?r=1&user=u&pass=p&a=pos&lon=151%2E17722&lat=-33%2E94611&alt=-12%2E3&gs=0%2E0&hdg=360%2E0");
 }
 
+TEST(PositionReportUrl, AfterTheLandingTheTouchdownFollows) {
+  SimSample sample;
+  LegRecord leg;
+  leg.TD_FeetPerMinute = -420.4;
+  leg.TD_PeakG = 1.416;
+  const std::string before = PositionReportUrl("http://h/p", "u", "p", sample, leg);
+  EXPECT_EQ(before.find("&td="), std::string::npos) << "no touchdown seen yet";
+  leg.TD_Seen = true;
+  EXPECT_EQ(PositionReportUrl("http://h/p", "u", "p", sample, leg), before + "&td=-420&tdg=1%2E42");
+}
+
 TEST(PositionReportUrl, TheDefaultServerIsTheLoginPageOverHttps) {
   EXPECT_EQ(std::string(kDefaultServerUrl), std::string("https://") + kDefaultTrackingHost + kPage);
 }
 
 TEST_F(PositionTrackerTest, TheReportReachesTheServerWithEveryValueIntact) {
   RecordingHttpClient recorder;
-  PositionTracker tracker(m_settings, m_clock, recorder);
+  PositionTracker tracker(m_settings, m_clock, recorder, m_log);
   SimSample sample;
   sample.Latitude = 51.47;
   sample.Longitude = -0.4543;
   sample.Altitude = 1200;
   sample.GroundSpeed = 250;
   sample.Heading = 275.3;
-  tracker.SendPosition(sample);
+  tracker.SendPosition(sample, LegRecord{});
   ASSERT_EQ(recorder.urls.size(), 1u);
   EXPECT_EQ(recorder.urls[0], m_server.Url(kPage) +
                                   "?r=1&user=pilot&pass=s3cret&a=pos&lon=-0%2E45430&lat=51%2E47000"
                                   "&alt=1200%2E0&gs=250%2E0&hdg=275%2E3");
 
-  m_tracker.SendPosition(sample);
+  m_tracker.SendPosition(sample, LegRecord{});
   ASSERT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }));
   ASSERT_EQ(m_server.Requests().size(), 1u);
   EXPECT_EQ(m_server.Requests()[0].path, kPage);
@@ -136,7 +149,7 @@ TEST_F(PositionTrackerTest, TheReportReachesTheServerWithEveryValueIntact) {
 TEST_F(PositionTrackerTest, UserNameAndPasswordWithQueryCharactersArriveIntact) {
   m_settings.Username = "Jo & Co=1 #2+";
   m_settings.Password = "p&ss=w#rd +x";
-  m_tracker.SendPosition(SimSample{});
+  m_tracker.SendPosition(SimSample{}, LegRecord{});
   ASSERT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }));
   ASSERT_EQ(m_server.Requests().size(), 1u);
   const Pairs pairs = DecodeQuery(m_server.Requests()[0].query);
@@ -191,7 +204,7 @@ TEST_F(PositionTrackerTest, OneReportOnItsWayAndTheLatestWaiting) {
     m_clock.SetLocalNow(start + second / 86400.0);
     SimSample sample;
     sample.Altitude = second;
-    m_tracker.SendPosition(sample);
+    m_tracker.SendPosition(sample, LegRecord{});
     PumpEvents(5);
   };
   sendAt(0);
@@ -217,7 +230,7 @@ TEST_F(PositionTrackerTest, ServerThatIsDownDoesNotStopLaterReports) {
   TickAt(start, 0);
   EXPECT_FALSE(m_tracker.ReportInFlight());
   m_clock.SetLocalNow(start + 121 / 86400.0);
-  m_tracker.SendPosition(SimSample{});
+  m_tracker.SendPosition(SimSample{}, LegRecord{});
   EXPECT_TRUE(m_tracker.ReportInFlight()) << "the failed report must not block the next";
   EXPECT_TRUE(PumpEventsUntil([this] { return !m_tracker.ReportInFlight(); }));
 }
@@ -225,8 +238,8 @@ TEST_F(PositionTrackerTest, ServerThatIsDownDoesNotStopLaterReports) {
 TEST_F(PositionTrackerTest, TrackerGoneBeforeItsReportEndsIsHarmless) {
   m_server.Route(kPage, Behaving(ServerBehaviour::Hold));
   {
-    PositionTracker shortLived(m_settings, m_clock, m_http);
-    shortLived.SendPosition(SimSample{});
+    PositionTracker shortLived(m_settings, m_clock, m_http, m_log);
+    shortLived.SendPosition(SimSample{}, LegRecord{});
     EXPECT_TRUE(PumpEventsUntil([this] { return m_server.OpenRequests() == 1; }));
   }
   m_server.ReleaseHeld();

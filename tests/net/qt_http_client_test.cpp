@@ -103,6 +103,9 @@ TEST_F(QtHttpClientTest, FailuresGiveEmptyTextAnErrorTextAndNoFile) {
       {"closes mid-body", Behaving(ServerBehaviour::CloseMidBody, std::string(4000, 'x')), "2 - "},
       {"page not found", ReplyWith("error 1000", 404, "Not Found"), "404 - Not Found"},
       {"server error", ReplyWith("000", 500, "Internal Server Error"), "500 - "},
+      // A 3xx that is not followed is no answer either: only 2xx succeeds.
+      {"multiple choices", ReplyWith("000", 300, "Multiple Choices"), "300 - Multiple Choices"},
+      {"not modified", ReplyWith("", 304, "Not Modified"), "304 - Not Modified"},
       {"redirect loop", RedirectTo("/loop"), "10 - "},
   };
   const std::regex form(R"(\d+ - .+)");
@@ -191,7 +194,7 @@ TEST_F(QtHttpClientTest, SecondBlockingCallWhileOneWaitsIsRefusedNotNested) {
     innerText = client.HttpGetTextWithError(m_server.Url("/other"), innerError);
     client.HttpDownloadFile(m_server.Url("/other"), target, downloadError);
     // A report is not a blocking call: it goes out during the wait.
-    client.HttpSendGet(m_server.Url("/report"), [&] { reportEnded = true; });
+    client.HttpSendGet(m_server.Url("/report"), [&](const std::string&) { reportEnded = true; });
   });
   QTimer::singleShot(60, [&] { m_server.ReleaseHeld(); });
   std::string outerError;
@@ -211,23 +214,58 @@ TEST_F(QtHttpClientTest, SecondBlockingCallWhileOneWaitsIsRefusedNotNested) {
 
 TEST_F(QtHttpClientTest, SendGetReturnsAtOnceAndReportsItsEndEitherWay) {
   m_server.Route("/held", Behaving(ServerBehaviour::Hold));
-  int ended = 0;
-  m_client.HttpSendGet(m_server.Url("/held"), [&] { ++ended; });
-  EXPECT_EQ(ended, 0);
+  std::vector<std::string> ended;
+  const auto noteEnd = [&](const std::string& errorText) { ended.push_back(errorText); };
+  m_client.HttpSendGet(m_server.Url("/held"), noteEnd);
+  EXPECT_TRUE(ended.empty());
   EXPECT_EQ(m_client.OpenRequests(), 1);
   EXPECT_TRUE(PumpEventsUntil([&] { return m_server.OpenRequests() == 1; }));
   m_server.ReleaseHeld();
-  EXPECT_TRUE(PumpEventsUntil([&] { return ended == 1; }));
+  ASSERT_TRUE(PumpEventsUntil([&] { return ended.size() == 1; }));
+  EXPECT_EQ(ended[0], "");
 
-  // A server that never answers ends with the time-out; one that is down at once.
+  // A refusal, a server that never answers (ends with the time-out) and one that is down.
+  m_server.Route("/refused", ReplyWith("000", 302, "Found"));
+  m_client.HttpSendGet(m_server.Url("/refused?pass=secret"), noteEnd);
+  ASSERT_TRUE(PumpEventsUntil([&] { return ended.size() == 2; }));
+  EXPECT_EQ(ended[1].rfind("302 - ", 0), 0u) << ended[1];
   m_server.Route("/silent", Behaving(ServerBehaviour::NeverAnswer));
-  m_client.HttpSendGet(m_server.Url("/silent"), [&] { ++ended; });
-  EXPECT_TRUE(PumpEventsUntil([&] { return ended == 2; }));
-  const std::string downUrl = m_server.Url("/held");
+  m_client.HttpSendGet(m_server.Url("/silent?pass=secret"), noteEnd);
+  ASSERT_TRUE(PumpEventsUntil([&] { return ended.size() == 3; }));
+  EXPECT_EQ(ended[2].rfind("1003 - ", 0), 0u) << ended[2];
+  const std::string downUrl = m_server.Url("/held?pass=secret");
   m_server.Shutdown();
-  m_client.HttpSendGet(downUrl, [&] { ++ended; });
-  EXPECT_TRUE(PumpEventsUntil([&] { return ended == 3; }));
+  m_client.HttpSendGet(downUrl, noteEnd);
+  ASSERT_TRUE(PumpEventsUntil([&] { return ended.size() == 4; }));
+  EXPECT_EQ(ended[3].rfind("1 - ", 0), 0u) << ended[3];
+  for (const std::string& errorText : ended) {
+    EXPECT_EQ(errorText.find("secret"), std::string::npos) << errorText;
+  }
   EXPECT_EQ(m_client.OpenRequests(), 0);
+}
+
+TEST_F(QtHttpClientTest, AReportsReplyIsDrainedNoFurtherThanADownload) {
+  m_server.Route("/exact", ReplyWith(std::string(QtHttpClient::kMaxBodyBytes, 'r')));
+  m_server.Route("/over", ReplyWith(std::string(QtHttpClient::kMaxBodyBytes + 1, 'r')));
+  QtHttpClient patient(10s);  // 20 MiB through the loopback may take longer than the short time-out
+  std::vector<std::string> ended;
+  patient.HttpSendGet(m_server.Url("/exact"), [&](const std::string& errorText) { ended.push_back(errorText); });
+  ASSERT_TRUE(PumpEventsUntil([&] { return ended.size() == 1; }, 20000));
+  EXPECT_EQ(ended[0], "");
+  patient.HttpSendGet(m_server.Url("/over"), [&](const std::string& errorText) { ended.push_back(errorText); });
+  ASSERT_TRUE(PumpEventsUntil([&] { return ended.size() == 2; }, 20000));
+  EXPECT_EQ(ended[1].rfind("1001 - ", 0), 0u) << ended[1];
+  EXPECT_EQ(patient.OpenRequests(), 0);
+}
+
+TEST_F(QtHttpClientTest, RequestsAreGivenAMinuteUnlessToldOtherwise) {
+  m_server.Route("/silent", Behaving(ServerBehaviour::NeverAnswer));
+  EXPECT_EQ(m_client.OpenRequestTimeout(), 0ms);
+  QtHttpClient standard;
+  standard.HttpSendGet(m_server.Url("/silent"));
+  EXPECT_EQ(standard.OpenRequestTimeout(), 60s);
+  m_client.HttpSendGet(m_server.Url("/silent"));
+  EXPECT_EQ(m_client.OpenRequestTimeout(), 300ms);
 }
 
 TEST_F(QtHttpClientTest, ClientDestroyedWithARequestOpenRunsNoCallback) {
@@ -235,7 +273,7 @@ TEST_F(QtHttpClientTest, ClientDestroyedWithARequestOpenRunsNoCallback) {
   bool called = false;
   {
     QtHttpClient client(5s);
-    client.HttpSendGet(m_server.Url("/silent"), [&] { called = true; });
+    client.HttpSendGet(m_server.Url("/silent"), [&](const std::string&) { called = true; });
     EXPECT_TRUE(PumpEventsUntil([&] { return m_server.OpenRequests() == 1; }));
   }
   PumpEvents(20);

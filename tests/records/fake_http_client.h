@@ -38,9 +38,9 @@ class FakeHttpClient final : public HttpClient {
     requestedUrls.push_back(url);
     return {};
   }
-  void HttpSendGet(const std::string& url, std::function<void()> onFinished) override {
+  void HttpSendGet(const std::string& url, RequestEnded onFinished) override {
     requestedUrls.push_back(url);
-    if (onFinished) onFinished();
+    if (onFinished) onFinished("");
   }
   void HttpDownloadFile(const std::string& url, const std::filesystem::path& target, std::string& errorText) override {
     requestedUrls.push_back(url);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "monitor/event_log.h"
 #include "records/image_renderer.h"
+#include "support/recording_event_log.h"
 
 namespace quilvane::testing {
 
@@ -32,16 +32,6 @@ class FakeImageRenderer final : public ImageRenderer {
     std::ofstream(target, std::ios::binary) << "JPEG";
     return !failAfterWriting;
   }
-};
-
-// Keeps log lines instead of writing them.
-class RecordingEventLog final : public EventLog {
- public:
-  std::vector<std::string> errorLines;
-  std::vector<std::string> systemLines;
-  void WriteSystemLog(const std::string& text) override { systemLines.push_back(text); }
-  void WriteErrorLog(const std::string& text) override { errorLines.push_back(text); }
-  void SetLegStart(double) override {}
 };
 
 }  // namespace quilvane::testing

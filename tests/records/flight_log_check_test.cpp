@@ -127,6 +127,28 @@ TEST(FlightLogCheck, ChangedValuesOrIdsDoNotMatch) {
   }
 }
 
+TEST(FlightLogCheck, NoLineOfTheCopiedErrorLogIsTakenForAValueOrTheId) {
+  // An aircraft title with a line break in it puts lines without a time stamp into the
+  // error log, and so into the flight log's Errors section.
+  clsValidate other;
+  other.SU_Valid = "VALIDATED";
+  const std::string copied =
+      "07.02.2005 11:00:00        AIRCRAFT  P-38L\r\n"
+      "Validation-ID:            " +
+      other.GenerateID() +
+      " (Rev. 1)\r\n"
+      "  Direct distance:        1.0 nm\r\n"
+      "  Valid:                  VALIDATED\r\n";
+  const std::string bytes = ReplaceAll(GoodLog(), "Errors:\r\n", "Errors:\r\n" + copied);
+  ASSERT_NE(bytes, GoodLog());
+  const auto checks = CheckFlightLogBytes(bytes);
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].verdict, FlightLogVerdict::Match) << checks[0].problem;
+  EXPECT_EQ(checks[0].printedId, SampleId()) << "the ID printed after the summary";
+  EXPECT_EQ(checks[0].values.SU_Valid, "not valid! (errors: 3)");
+  EXPECT_EQ(checks[0].values.SU_Distance, "626.5 nm");
+}
+
 TEST(FlightLogCheck, DamagedOrForeignFilesSayWhatIsMissing) {
   const std::string good = GoodLog();
   struct Case {

@@ -135,6 +135,17 @@ TEST_F(FlightLogTest, LandingAndSummaryValidity) {
   }
 }
 
+TEST_F(FlightLogTest, EachAirportLineNamesItsOwnAirportAndDistance) {
+  m_leg.TO_AirportDist = 0.44;
+  m_leg.LD_AirportDist = 1.25;  // 1.3: half away from zero
+  const std::vector<std::string> lines = FlightLogLines(m_leg, Context());
+  ASSERT_EQ(lines.size(), 53u);
+  ASSERT_EQ(lines[3], "Takeoff:");
+  EXPECT_EQ(lines[8], "  Airport:                LSZH 0.4nm");
+  ASSERT_EQ(lines[24], "Landing:");
+  EXPECT_EQ(lines[29], "  Airport:                LSZB 1.3nm");
+}
+
 TEST_F(FlightLogTest, DurationsShowTheirTimeOfDayPart) {
   struct Case {
     DayCount takeOff;

@@ -39,6 +39,32 @@ const TextOp* TextStartingWith(const SummaryDrawing& drawing, const std::string&
   return nullptr;
 }
 
+TEST(SummaryLayout, TheTouchdownStandsInTheMapsUpperLeftCornerOnceSeen) {
+  LegRecord leg = testing::ZurichGenevaLeg();
+  const auto touchdownText = [](const SummaryDrawing& drawing) -> const TextOp* {
+    for (const TextOp* text : TextOps(drawing)) {
+      if (text->text.rfind("Touchdown:", 0) == 0) return text;
+    }
+    return nullptr;
+  };
+  EXPECT_EQ(touchdownText(LayoutSummaryImage(leg, Context(), {}, MapSource::Drawn)), nullptr);
+  leg.TD_Seen = true;
+  leg.TD_FeetPerMinute = -420;
+  leg.TD_PeakG = 1.42;
+  leg.TD_Bounces = 1;
+  const SummaryDrawing drawing = LayoutSummaryImage(leg, Context(), {}, MapSource::Drawn);
+  const TextOp* text = touchdownText(drawing);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "Touchdown: -420 fpm, 1.42 G, 1 bounce");
+  const CanvasBox box = TouchdownBox(leg, FormatLocale{});
+  EXPECT_GE(box.left, kMapX);
+  EXPECT_GE(box.top, kMapY);
+  EXPECT_LT(box.bottom, kMapY + 30) << "in the corner, above the route";
+  EXPECT_TRUE(text->x > box.left && text->y > box.top);
+  EXPECT_EQ(ValidationIdText(leg, FormatLocale{}), ValidationIdText(testing::ZurichGenevaLeg(), FormatLocale{}))
+      << "the touchdown is not in the Validation-ID";
+}
+
 TEST(SummaryLayout, PrintsTheLegsValuesInBothColumns) {
   const LegRecord leg = testing::ZurichGenevaLeg();
   const SummaryDrawing drawing = LayoutSummaryImage(leg, Context(), {}, MapSource::Drawn);

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "fake_http_client.h"
 #include "fake_image_renderer.h"
 #include "records/app_folders.h"
@@ -185,6 +189,11 @@ TEST_F(SummaryRendererTest, DecodabilityIsJudgedByContent) {
   std::ofstream(truncated, std::ios::binary) << ReadWholeFile(fixture).substr(0, 40);
   EXPECT_FALSE(m_renderer.IsDecodableImage(truncated));
   EXPECT_FALSE(m_renderer.IsDecodableImage(m_root / "missing.gif"));
+#ifndef _WIN32
+  // A pipe in the map's place held the report up for good; it is not even opened.
+  ASSERT_EQ(mkfifo((m_root / "$GCM_TEMP.GIF").c_str(), 0600), 0);
+  EXPECT_FALSE(m_renderer.IsDecodableImage(m_root / "$GCM_TEMP.GIF"));
+#endif
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -13,6 +16,10 @@
 #include "settings/settings_defaults.h"
 #include "settings/settings_io.h"
 #include "settings/settings_table.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace quilvane {
 namespace {
@@ -37,6 +44,9 @@ TEST_F(QtSettingsStoreTest, TheUsersStoreIsNamedForTheProgram) {
   EXPECT_NE(location.find("Quilvane"), std::string::npos) << location;
 #else
   EXPECT_TRUE(location.ends_with("/Quilvane.conf")) << location;
+  // The very file the store looks at before it lets QSettings read it.
+  EXPECT_EQ(location,
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() + "/Quilvane.conf");
 #endif
 }
 
@@ -136,6 +146,66 @@ TEST_F(QtSettingsStoreTest, AFileThatCannotBeWrittenReportsIt) {
   EXPECT_EQ(settings.RefreshTime, 1000);
   EXPECT_FALSE(SaveSettings(settings, store, secrets));
 }
+
+#ifndef _WIN32
+TEST_F(QtSettingsStoreTest, APipeADeviceOrAHugeFileIsLeftAloneAndTheRunGoesOnWithTheDefaults) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string problem;
+  };
+  const std::string ini = IniFile().string();
+  const Case cases[] = {
+      // The pipe held the start-up for good; the device fed QSettings without end.
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0); }, ini + ": not a regular file"},
+      {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", IniFile()); },
+       ini + ": not a regular file"},
+      {"a folder", [&] { std::filesystem::create_directory(IniFile()); }, ini + ": it is a folder"},
+      {"larger than any settings file",
+       [&] {
+         std::ofstream(IniFile(), std::ios::binary) << "[Settings]\nRefreshTime=750\n";
+         std::filesystem::resize_file(IniFile(), 1024 * 1024 + 1);
+       },
+       ini + ": larger than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(IniFile());
+    c.make();
+    const auto before = std::filesystem::symlink_status(IniFile()).type();
+    Settings settings;
+    MemorySecretStore secrets(true);
+    QtSettingsStore store(IniFile());
+    EXPECT_EQ(store.Problem(), c.problem) << c.what;
+    EXPECT_EQ(store.Location(), ini) << c.what;
+    LoadSettings(settings, store, secrets);
+    EXPECT_EQ(settings.RefreshTime, 1000) << c.what;
+    settings.RefreshTime = 500;
+    EXPECT_FALSE(SaveSettings(settings, store, secrets)) << c.what;
+    EXPECT_EQ(store.ReadValue(kSettingsSection, "RefreshTime"), std::nullopt) << c.what;
+    EXPECT_EQ(std::filesystem::symlink_status(IniFile()).type(), before) << c.what << ": left as it was";
+  }
+  // A file that fits is used as before.
+  std::filesystem::remove_all(IniFile());
+  std::ofstream(IniFile(), std::ios::binary) << "[Settings]\nRefreshTime=750\n";
+  QtSettingsStore store(IniFile());
+  EXPECT_EQ(store.Problem(), "");
+  EXPECT_EQ(store.ReadValue(kSettingsSection, "RefreshTime"), "750");
+}
+
+TEST_F(QtSettingsStoreTest, TheUsersStoreLooksAtItsFileFirstToo) {
+  const std::string folder = m_dir.path().toStdString();
+  ASSERT_EQ(mkfifo((folder + "/Quilvane.conf").c_str(), 0600), 0);
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder));
+  const QtSettingsStore store;
+  EXPECT_EQ(store.Problem(), folder + "/Quilvane.conf: not a regular file");
+  if (saved.isNull()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", saved);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace quilvane

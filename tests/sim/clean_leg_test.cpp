@@ -177,6 +177,47 @@ TEST(CleanLeg, EverySampleIsFlyableFromGateToGate) {
   }
 }
 
+TEST(CleanLeg, TheTouchdownShowsItsSinkRateAndLoadForAFewSeconds) {
+  struct Case {
+    const char* scenario;
+    double fpm;  // 0: whatever the flare leaves, a gentle touch
+  };
+  const Case cases[] = {
+      {"aircraft turboprop\nfrom 43.658401 7.215872 12 ft to 43.542 6.953 13 ft\ntouchdown 420 fpm\n", 420},
+      {"aircraft turboprop\nfrom 43.658401 7.215872 12 ft to 43.542 6.953 13 ft\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    LegRun leg(ScenarioFrom(c.scenario));
+    leg.Type("start");
+    bool wasOnGround = true;
+    bool airborne = false;
+    double touchdownFpm = 0;
+    double peakG = 0;
+    double loadedSeconds = 0;
+    for (int tick = 0; tick < 30 * 60 * 20 && leg.CurrentPhase() != Phase::Arrived; ++tick) {
+      const RawSample now = leg.Run(0.05);
+      airborne = airborne || !now.onGround;
+      const double g = leg.Space().GetS16(0x11BA) / 625.0;
+      if (airborne && now.onGround && !wasOnGround) {
+        touchdownFpm = leg.Space().GetS32(0x030C) * 0.7689468515625;
+      }
+      peakG = std::max(peakG, g);
+      loadedSeconds += g > 1.0 ? 0.05 : 0;
+      wasOnGround = now.onGround;
+    }
+    ASSERT_TRUE(airborne);
+    if (c.fpm > 0) {
+      EXPECT_NEAR(touchdownFpm, -c.fpm, 1.0);
+      EXPECT_NEAR(peakG, 1.42, 0.01);
+    } else {
+      EXPECT_LT(touchdownFpm, 0) << "a landing sinks";
+      EXPECT_GT(touchdownFpm, -350) << "gently, at the flare's rate";
+    }
+    EXPECT_NEAR(loadedSeconds, 3.0, 0.2) << "the load shows long enough for a sample a second to see it";
+  }
+}
+
 TEST(CleanLeg, TheClockRunsWithRealTimeTimesTheRate) {
   Scenario scenario = ScenarioFrom(
       "from 47.458056 8.548056 1416 ft to 46.238098 6.108950 1411 ft\nclock 2004-03-11 23:59:00\nzone -60\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <thread>
 
 #include "geo/geodesy.h"
+#include "journal/recording_file.h"
+#include "journal/recording_format.h"
 #include "leg_run.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/posix_transport.h"
@@ -307,6 +310,76 @@ TEST_F(SimProcessTest, AScenarioMistakeStopsItWithTheLineNumber) {
   ASSERT_TRUE(sim.Start({scenario.string()}, false));
   EXPECT_EQ(sim.WaitForExit(), 2);
   EXPECT_NE(sim.Errors().find("bad.scn:3: unknown command 'loop'"), std::string::npos) << sim.Errors();
+}
+
+TEST_F(SimProcessTest, AReplayServesTheRecordingWhateverAClientWrites) {
+  RecordingHeader header;
+  header.simVersionName = "FS2004";
+  header.fsuipcVersionText = "3.455g";
+  RecordingRecord parked;
+  parked.kind = RecordKind::Cycle;
+  parked.pcLocalTime = 38057.5;
+  parked.reads = {{0x0238, {12, 0, 0}}, {0x023E, {70, 0}}, {0x0240, {0xD4, 0x07}}, {0x0840, {0, 0}}};
+  RecordingEncoder encoder;
+  const std::string head = encoder.Header(header);
+  std::ofstream(m_root / "leg.qvrec", std::ios::binary) << head << encoder.Record(parked);
+  SimProcess sim(m_root / "run", m_root / "errors.txt");
+  ASSERT_TRUE(sim.Start({"--replay", (m_root / "leg.qvrec").string()})) << sim.Errors();
+  {
+    // A client that zeroes the version words, sets the crash flag and the clock.
+    PosixTransport transport(m_root / "run");
+    FsuipcClient client(transport);
+    std::int32_t result = -1;
+    ASSERT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
+    const std::uint8_t zeros[8] = {};
+    const std::uint8_t one[2] = {1, 0};
+    const std::uint8_t midnight[3] = {0, 0, 0};
+    ASSERT_TRUE(client.FsuipcWrite(0x3304, 8, zeros, result));
+    ASSERT_TRUE(client.FsuipcWrite(0x0840, 2, one, result));
+    ASSERT_TRUE(client.FsuipcWrite(0x0238, 3, midnight, result));
+    ASSERT_TRUE(client.FsuipcProcess(result));
+  }
+  // Every later client still finds the recorded simulator.
+  PosixTransport transport(m_root / "run");
+  FsuipcClient client(transport);
+  std::int32_t result = -1;
+  ASSERT_TRUE(client.FsuipcOpen(0, result)) << FsuipcClient::ErrorText(result);
+  EXPECT_EQ(client.FsuipcVersion(), 0x34550007u);
+  std::uint16_t crashed = 7;
+  std::uint8_t clock[3] = {};
+  ASSERT_TRUE(client.FsuipcRead(0x0840, 2, &crashed, result));
+  ASSERT_TRUE(client.FsuipcRead(0x0238, 3, clock, result));
+  ASSERT_TRUE(client.FsuipcProcess(result));
+  EXPECT_EQ(crashed, 0);
+  EXPECT_EQ(clock[0], 12) << "the recorded clock";
+  sim.Type("exit");
+  EXPECT_EQ(sim.WaitForExit(), 0);
+}
+
+TEST_F(SimProcessTest, AReplayOfSomethingThatIsNoRecordingFileStopsItWithTheReason) {
+  std::ofstream(m_root / "big.qvrec", std::ios::binary) << "QVREC";
+  fs::resize_file(m_root / "big.qvrec", kMaxRecordingBytes + 1);
+  ASSERT_EQ(mkfifo((m_root / "pipe.qvrec").c_str(), 0600), 0);
+  const struct {
+    fs::path file;
+    std::string says;
+  } cases[] = {
+      // An uncaught exception ended the program; the device and the large file filled
+      // the memory, and the pipe held it up for good.
+      {m_root, ": it is a folder"},
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {m_root / "pipe.qvrec", "pipe.qvrec: not a regular file"},
+      {m_root / "big.qvrec", "big.qvrec: larger than 64 MiB"},
+      {m_root / "none.qvrec", "none.qvrec: no such file"},
+  };
+  for (const auto& c : cases) {
+    SimProcess sim(m_root / "run", m_root / "errors.txt");
+    ASSERT_TRUE(sim.Start({"--replay", c.file.string()}, false));
+    EXPECT_EQ(sim.WaitForExit(), 1) << c.file;
+    EXPECT_NE(sim.Errors().find("quilvane-sim: cannot read the recording " + c.file.string() + ":"), std::string::npos)
+        << sim.Errors();
+    EXPECT_NE(sim.Errors().find(c.says), std::string::npos) << sim.Errors();
+  }
 }
 
 }  // namespace

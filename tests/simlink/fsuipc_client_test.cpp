@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "sim/offset_space.h"
 #include "sim/request_processor.h"
 #include "simlink/in_process_transport.h"
@@ -205,6 +208,182 @@ TEST_F(FsuipcClientTest, SendRetryScheduleAndRecovery) {
   EXPECT_EQ(value, 1);
 }
 
+// The client over the same stand-in, with an event pump that notes where each run
+// of events came (sends made, milliseconds paused) and runs the test's click.
+class FsuipcClientEventsTest : public FsuipcClientTest {
+ protected:
+  struct Moment {
+    int sends;
+    int pausedMs;
+    bool operator==(const Moment&) const = default;
+  };
+
+  FsuipcClientEventsTest()
+      : m_pumping(m_transport, [this] {
+          moments.push_back({m_transport.SendCount(), m_transport.PausedMilliseconds()});
+          if (click) {
+            click();
+          }
+        }) {}
+
+  // Opens the pumping client and forgets the events of the open.
+  void OpenPumping() {
+    std::int32_t result = -1;
+    ASSERT_TRUE(m_pumping.FsuipcOpen(0, result));
+    moments.clear();
+  }
+
+  // Where the events ran so far, counted from `start`.
+  std::vector<Moment> MomentsSince(Moment start) const {
+    std::vector<Moment> since;
+    for (const Moment& moment : moments) {
+      since.push_back({moment.sends - start.sends, moment.pausedMs - start.pausedMs});
+    }
+    return since;
+  }
+
+  Moment Now() const { return {m_transport.SendCount(), m_transport.PausedMilliseconds()}; }
+
+  std::vector<Moment> moments;
+  std::function<void()> click;  // what the pilot does when events run
+  FsuipcClient m_pumping;
+};
+
+TEST_F(FsuipcClientEventsTest, EventsRunAfterEverySendAndEveryPauseOfASilentSimulator) {
+  OpenPumping();
+  const Moment start = Now();
+  m_transport.faults().unansweredSends = -1;
+  std::int32_t result = -1;
+  std::uint16_t value = 7;
+  ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+  EXPECT_FALSE(m_pumping.FsuipcProcess(result));
+  EXPECT_EQ(result, kFsuipcTimedOut);
+  // The time-outs and retries stay: eleven sends, ten pauses of 100 ms. Never two
+  // sends, nor a send and a pause, without events between them.
+  std::vector<Moment> expected;
+  for (int send = 1; send <= 10; ++send) {
+    expected.push_back({send, (send - 1) * 100});
+    expected.push_back({send, send * 100});
+  }
+  expected.push_back({11, 1000});
+  EXPECT_EQ(MomentsSince(start), expected);
+  EXPECT_EQ(value, 7);
+  EXPECT_TRUE(m_pumping.IsOpen());
+}
+
+TEST_F(FsuipcClientEventsTest, EventsRunAfterEveryBatchOfASimulatorThatAnswers) {
+  OpenPumping();
+  const Moment start = Now();
+  std::int32_t result = -1;
+  std::uint16_t value = 0;
+  for (int batch = 0; batch < 3; ++batch) {
+    ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+    ASSERT_TRUE(m_pumping.FsuipcProcess(result));
+  }
+  EXPECT_EQ(MomentsSince(start), (std::vector<Moment>{{1, 0}, {2, 0}, {3, 0}}));
+}
+
+TEST_F(FsuipcClientEventsTest, AClickWhileABatchWaitsCannotQueueSendOrOpen) {
+  OpenPumping();
+  m_space.SetU16(0x0366, 1);
+  m_transport.faults().unansweredSends = 2;  // answered at the third send
+  std::vector<std::int32_t> nested;
+  std::uint16_t nestedValue = 5;
+  click = [&] {
+    std::int32_t code = -1;
+    const std::uint8_t byte = 1;
+    EXPECT_FALSE(m_pumping.FsuipcRead(0x0366, 2, &nestedValue, code));
+    nested.push_back(code);
+    EXPECT_FALSE(m_pumping.FsuipcWrite(0x0238, 1, &byte, code));
+    nested.push_back(code);
+    EXPECT_FALSE(m_pumping.FsuipcProcess(code));
+    nested.push_back(code);
+    EXPECT_FALSE(m_pumping.FsuipcOpen(0, code));
+    nested.push_back(code);
+    click = nullptr;
+  };
+  const int sends = m_transport.SendCount();
+  std::int32_t result = -1;
+  std::uint16_t value = 0;
+  ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+  EXPECT_TRUE(m_pumping.FsuipcProcess(result));
+  EXPECT_EQ(nested, std::vector<std::int32_t>(4, kFsuipcBusy));
+  EXPECT_EQ(FsuipcClient::ErrorText(kFsuipcBusy), "Call cannot execute while a Process waits for its reply");
+  EXPECT_EQ(m_transport.SendCount() - sends, 3) << "the refused calls sent nothing";
+  EXPECT_EQ(value, 1) << "the batch went out as it was queued";
+  EXPECT_EQ(nestedValue, 5);
+  EXPECT_EQ(m_space.GetU8(0x0238), 0) << "the refused write never reached the simulator";
+  // Once the reply is in, a click may use the link again.
+  click = [&] {
+    click = nullptr;
+    std::int32_t code = -1;
+    EXPECT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &nestedValue, code));
+    EXPECT_TRUE(m_pumping.FsuipcProcess(code));
+  };
+  ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+  EXPECT_TRUE(m_pumping.FsuipcProcess(result));
+  EXPECT_EQ(nestedValue, 1);
+}
+
+TEST_F(FsuipcClientEventsTest, AClickThatClosesTheLinkEndsTheWaitingBatchAtOnce) {
+  struct Case {
+    const char* name;
+    int closeAtEvents;  // the run of events (1 = the first) whose click closes the link
+    int sends;          // sends made in all
+    int pausedMs;
+  };
+  const Case cases[] = {
+      {"after the first send", 1, 1, 0},
+      {"in the third pause", 6, 3, 300},
+      {"after the last send", 21, 11, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenPumping();
+    const Moment start = Now();
+    m_transport.faults().unansweredSends = -1;
+    int runs = 0;
+    click = [&] {
+      if (++runs == c.closeAtEvents) {
+        m_pumping.FsuipcClose();
+      }
+    };
+    std::int32_t result = -1;
+    std::uint16_t value = 7;
+    ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+    EXPECT_FALSE(m_pumping.FsuipcProcess(result));
+    EXPECT_EQ(result, c.closeAtEvents == 21 ? kFsuipcTimedOut : kFsuipcNotOpen);
+    const Moment end = Now();
+    EXPECT_EQ(end.sends - start.sends, c.sends);
+    EXPECT_EQ(end.pausedMs - start.pausedMs, c.pausedMs);
+    EXPECT_EQ(value, 7);
+    EXPECT_FALSE(m_pumping.IsOpen());
+    EXPECT_FALSE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+    EXPECT_EQ(result, kFsuipcNotOpen);
+
+    // The link opens again and works.
+    click = nullptr;
+    m_transport.faults().unansweredSends = 0;
+    m_space.SetU16(0x0366, 1);
+    ASSERT_TRUE(m_pumping.FsuipcOpen(0, result));
+    ASSERT_TRUE(m_pumping.FsuipcRead(0x0366, 2, &value, result));
+    EXPECT_TRUE(m_pumping.FsuipcProcess(result));
+    EXPECT_EQ(value, 1);
+    m_pumping.FsuipcClose();
+    m_space.SetU16(0x0366, 0);
+  }
+}
+
+TEST_F(FsuipcClientEventsTest, AClickThatClosesTheLinkWhileItOpensFailsTheOpen) {
+  m_transport.faults().unansweredSends = 2;
+  click = [this] { m_pumping.FsuipcClose(); };
+  std::int32_t result = -1;
+  EXPECT_FALSE(m_pumping.FsuipcOpen(0, result));
+  EXPECT_EQ(result, kFsuipcNotOpen);
+  EXPECT_FALSE(m_pumping.IsOpen());
+  EXPECT_EQ(moments.size(), 1u) << "the open ended at the first events";
+}
+
 TEST_F(FsuipcClientTest, ZeroDestinationOrCountIsSteppedOver) {
   std::int32_t result = -1;
   ASSERT_TRUE(Open(result));
@@ -266,6 +445,59 @@ TEST_F(FsuipcClientTest, GarbledRepliesNeverWriteOutsideTheDestinations) {
   EXPECT_EQ(value, 0xAABBCCDDu);
 }
 
+TEST_F(FsuipcClientTest, AnAnswerMeantForAnotherRequestIsRefused) {
+  std::int32_t result = -1;
+  ASSERT_TRUE(Open(result));
+  m_space.SetU16(0x0840, 1);
+  m_space.SetU16(0x0366, 1);
+  // The answers to two earlier requests, as a server that answers twice hands them out again.
+  std::vector<std::uint8_t> crashAnswer;
+  std::vector<std::uint8_t> bothAnswer;
+  std::uint16_t crashed = 0;
+  std::uint16_t onGround = 0;
+  m_transport.faults().tamper = [&](std::span<std::uint8_t> b) { crashAnswer.assign(b.begin(), b.end()); };
+  ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+  ASSERT_TRUE(m_client.FsuipcProcess(result));
+  m_transport.faults().tamper = [&](std::span<std::uint8_t> b) { bothAnswer.assign(b.begin(), b.end()); };
+  ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+  ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+  ASSERT_TRUE(m_client.FsuipcProcess(result));
+  ASSERT_EQ(crashed, 1);
+
+  struct Case {
+    const char* name;
+    const std::vector<std::uint8_t>& answer;
+    int reads;  // the request it is taken for: the crash flag, and the ground flag when 2
+  };
+  // The same request again: its reads and sizes match the answer's, only the batch differs.
+  const Case cases[] = {
+      {"the same request's earlier answer", crashAnswer, 1},
+      {"an answer with the first read only", crashAnswer, 2},
+      {"an earlier answer to two reads", bothAnswer, 2},
+  };
+  m_space.SetU16(0x0840, 0);
+  m_space.SetU16(0x0366, 0);
+  for (const Case& c : cases) {
+    m_transport.faults().tamper = [&](std::span<std::uint8_t> b) {
+      std::copy(c.answer.begin(), c.answer.end(), b.begin());
+    };
+    crashed = 7;
+    onGround = 7;
+    ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+    if (c.reads == 2) {
+      ASSERT_TRUE(m_client.FsuipcRead(0x0366, 2, &onGround, result));
+    }
+    EXPECT_FALSE(m_client.FsuipcProcess(result)) << c.name;
+    EXPECT_EQ(result, kFsuipcBadData) << c.name;
+    EXPECT_EQ(crashed, 7) << c.name << ": nothing delivered";
+    EXPECT_EQ(onGround, 7) << c.name << ": nothing delivered";
+  }
+  m_transport.faults().tamper = nullptr;
+  ASSERT_TRUE(m_client.FsuipcRead(0x0840, 2, &crashed, result));
+  EXPECT_TRUE(m_client.FsuipcProcess(result)) << "the link goes on with the real answers";
+  EXPECT_EQ(crashed, 0);
+}
+
 TEST(FsuipcVersionText, FromTheVersionWord) {
   EXPECT_EQ(FsuipcClient::VersionTextOf(0x34550000), "3.455");
   EXPECT_EQ(FsuipcClient::VersionNumberOf(0x34550000), 3.455);
@@ -277,7 +509,7 @@ TEST(FsuipcVersionText, FromTheVersionWord) {
   EXPECT_EQ(FsuipcClient::SimulatorName(6), "FS2002");
   EXPECT_EQ(FsuipcClient::SimulatorName(9), "");
   EXPECT_EQ(FsuipcClient::ErrorText(14), "Maybe running on WideClient, but FS not running on Server, or wrong FSUIPC");
-  EXPECT_EQ(FsuipcClient::ErrorText(16), "");
+  EXPECT_EQ(FsuipcClient::ErrorText(17), "");
 }
 
 TEST_F(FsuipcClientTest, ConnectLearnsTheVersionsOrTellsTheUserWhy) {

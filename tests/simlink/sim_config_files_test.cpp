@@ -6,13 +6,16 @@
 #include <memory>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "sim_link_fixture.h"
 #include "util/paths.h"
 #include "util/text.h"
 
 namespace quilvane {
 namespace {
-
 
 const char* const kGoodConfig =
     "[Main]\r\n"
@@ -119,6 +122,28 @@ TEST_F(SimConfigFilesTest, ReadabilityCheckNamesWhyTheFileCannotBeRead) {
       {"empty file", [&] { WriteConfig("FS2004", ""); }, false, "Can't read from '%1%': 62 - Input past end of file"},
       {"one line without its end", [&] { WriteConfig("FS2004", "[Main]"); }, true, ""},
       {"an empty first line", [&] { WriteConfig("FS2004", "\r\n"); }, true, ""},
+      // A gigabyte without a line end (sparse, so it costs no disk): only its start is read.
+      {"a huge first line",
+       [&] {
+         WriteConfig("FS2004", "[Main]");
+         std::filesystem::resize_file(Fs9Cfg(), std::uintmax_t{1} << 30);
+       },
+       true, ""},
+#ifndef _WIN32
+      // Never opened: a pipe held the cycle up for good, and a device fed it without end.
+      {"a pipe of that name",
+       [&] {
+         std::filesystem::create_directories(Fs9Cfg().parent_path());
+         ASSERT_EQ(mkfifo(Fs9Cfg().c_str(), 0600), 0);
+       },
+       false, "Can't open '%1%' for reading: 75 - Path/File access error"},
+      {"a link to an endless device",
+       [&] {
+         std::filesystem::create_directories(Fs9Cfg().parent_path());
+         std::filesystem::create_symlink("/dev/zero", Fs9Cfg());
+       },
+       false, "Can't open '%1%' for reading: 75 - Path/File access error"},
+#endif
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(m_folder.Path() / "Microsoft");

@@ -15,6 +15,7 @@
 #include "simlink/in_process_transport.h"
 #include "simlink/request_buffer.h"
 #include "simlink/sim_readers.h"
+#include "simlink/sim_sample.h"
 #include "util/clock.h"
 #include "util/date_time.h"
 
@@ -33,6 +34,8 @@ class SimLinkFixture : public ::testing::Test {
         m_reader(m_client, m_clock) {
     m_space.SetU32(0x3304, 0x34550007);
     m_space.SetU32(0x3308, 0xFADE0007);
+    // A running simulator's clock: an all-zero one (year 0, day 0) is no simulator's.
+    SetSimClock(2004, 70, 10, 0, 0, 0);
   }
 
   void SetUp() override {
@@ -78,6 +81,52 @@ class SimLinkFixture : public ::testing::Test {
     return refuse ? sim::kReplyRefused : m_processor.Process(buffer);
   }
 };
+
+// A sample with every field set to something no read would produce.
+inline SimSample DistinctiveSample() {
+  SimSample s;
+  s.SimLocalTime = 1.5;
+  s.SimUtcTime = 2.5;
+  s.PcLocalTime = 3.5;
+  s.PcUtcTime = 4.5;
+  s.SimZoneOffset = 77;
+  s.PrevPcUtcTime = 5.5;
+  s.PcTimer = 6.5;
+  s.PrevPcTimer = 7.5;
+  s.Latitude = 8.5;
+  s.Longitude = 9.5;
+  s.Altitude = 10.5;
+  s.PrevLatitude = 11.5;
+  s.PrevLongitude = 12.5;
+  s.PrevAltitude = 13.5;
+  s.NearAirportFound = true;
+  s.NearAirportIdent = "ZZZZ";
+  s.NearAirportDistance = 14.5;
+  s.GroundSpeed = 15.5;
+  s.Ias = 16.5;
+  s.VerticalSpeed = 17.5;
+  s.Heading = 21.5;
+  s.WindComponent = 18.5;
+  s.PrevTotalWeight = 19.5;
+  s.TotalWeight = 20.5;
+  s.ReadOk = true;
+  s.OnGround = true;
+  s.Slew = true;
+  s.RealismOk = true;
+  s.WeatherOk = true;
+  s.Crashed = true;
+  s.Overspeed = true;
+  s.AircraftTitle = "Old title";
+  s.AircraftCounter = 42;
+  s.EngineType = 3;
+  s.SimRate = 4.0;
+  s.SimConfigOk = true;
+  s.Refueled = true;
+  s.Jumped = true;
+  s.OnGroundReady = true;
+  s.EnRouteOk = true;
+  return s;
+}
 
 // A folder of its own for each test, removed afterwards.
 class TempFolder {

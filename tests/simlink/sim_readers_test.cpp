@@ -12,53 +12,7 @@
 namespace quilvane {
 namespace {
 
-
 class SimReaderTest : public testing::SimLinkFixture {};
-
-// A sample with every field set to something no read would produce.
-SimSample Distinctive() {
-  SimSample s;
-  s.SimLocalTime = 1.5;
-  s.SimUtcTime = 2.5;
-  s.PcLocalTime = 3.5;
-  s.PcUtcTime = 4.5;
-  s.SimZoneOffset = 77;
-  s.PrevPcUtcTime = 5.5;
-  s.PcTimer = 6.5;
-  s.PrevPcTimer = 7.5;
-  s.Latitude = 8.5;
-  s.Longitude = 9.5;
-  s.Altitude = 10.5;
-  s.PrevLatitude = 11.5;
-  s.PrevLongitude = 12.5;
-  s.PrevAltitude = 13.5;
-  s.NearAirportFound = true;
-  s.NearAirportIdent = "ZZZZ";
-  s.NearAirportDistance = 14.5;
-  s.GroundSpeed = 15.5;
-  s.Ias = 16.5;
-  s.VerticalSpeed = 17.5;
-  s.WindComponent = 18.5;
-  s.PrevTotalWeight = 19.5;
-  s.TotalWeight = 20.5;
-  s.ReadOk = true;
-  s.OnGround = true;
-  s.Slew = true;
-  s.RealismOk = true;
-  s.WeatherOk = true;
-  s.Crashed = true;
-  s.Overspeed = true;
-  s.AircraftTitle = "Old title";
-  s.AircraftCounter = 42;
-  s.EngineType = 3;
-  s.SimRate = 4.0;
-  s.SimConfigOk = true;
-  s.Refueled = true;
-  s.Jumped = true;
-  s.OnGroundReady = true;
-  s.EnRouteOk = true;
-  return s;
-}
 
 TEST_F(SimReaderTest, ConvertsRawValuesWithTheProgramsConstants) {
   struct Case {
@@ -101,11 +55,15 @@ TEST_F(SimReaderTest, ConvertsRawValuesWithTheProgramsConstants) {
       {"crashed", [](auto& s) { s.SetU16(0x0840, 1); }, [](auto& x) { return x.Crashed ? 1.0 : 0.0; }, 1, 0},
       {"counter", [](auto& s) { s.SetU16(0x32FC, 0x0203); }, [](auto& x) { return double(x.AircraftCounter); }, 515, 0},
       {"engine type", [](auto& s) { s.SetU8(0x0609, 5); }, [](auto& x) { return double(x.EngineType); }, 5, 0},
+      // The heading comes with the position in every sample, as a compass heading.
+      {"heading east", [](auto& s) { s.SetS32(0x0580, 1 << 30); }, [](auto& x) { return x.Heading; }, 90.0, 1e-6},
+      {"heading west", [](auto& s) { s.SetS32(0x0580, -(1 << 30)); }, [](auto& x) { return x.Heading; }, 270.0, 1e-6},
   };
   for (const Case& c : cases) {
     m_space = sim::OffsetSpace();
     m_space.SetU32(0x3304, 0x34550007);
     m_space.SetU32(0x3308, 0xFADE0007);
+    SetSimClock(2004, 70, 10, 0, 0, 0);
     c.set(m_space);
     SimSample sample;
     ASSERT_TRUE(m_reader.ReadSimSample(sample)) << c.name;
@@ -132,6 +90,7 @@ TEST_F(SimReaderTest, ClockIsDayOfYearInItsYearAndUtcFollowsTheZoneOffset) {
   };
   for (const Case& c : cases) {
     SetSimClock(c.year, c.dayOfYear, c.hour, c.minute, c.second, c.zone);
+    m_reader.ClockWasSet();  // from 2004 back to 2003
     SimSample sample;
     ASSERT_TRUE(m_reader.ReadSimSample(sample));
     EXPECT_EQ(sample.SimLocalTime, c.local) << c.year << "/" << c.dayOfYear;
@@ -238,9 +197,9 @@ TEST_F(SimReaderTest, AFailedClockBatchChangesNoFieldAndRunsNoCheck) {
   m_space.SetU16(0x0366, 1);
   m_refused.insert(0x0246);  // the zone offset travels in the clock batch
 
-  SimSample sample = Distinctive();
+  SimSample sample = testing::DistinctiveSample();
   EXPECT_FALSE(m_reader.ReadSimSample(sample));
-  EXPECT_EQ(sample, Distinctive());
+  EXPECT_EQ(sample, testing::DistinctiveSample());
   EXPECT_EQ(hookCalls, 0);
   EXPECT_EQ(m_batches, 1) << "nothing after the clock is read";
 }
@@ -265,7 +224,7 @@ TEST_F(SimReaderTest, AFailedLaterBatchKeepsItsFieldsAndTheSampleStillCounts) {
   };
   for (const Case& c : cases) {
     m_refused = {c.refused};
-    const SimSample before = Distinctive();
+    const SimSample before = testing::DistinctiveSample();
     SimSample sample = before;
     ASSERT_TRUE(m_reader.ReadSimSample(sample)) << c.name;
     // The previous position is always the position before this sample.
@@ -280,6 +239,7 @@ TEST_F(SimReaderTest, AFailedLaterBatchKeepsItsFieldsAndTheSampleStillCounts) {
       EXPECT_EQ(sample.VerticalSpeed, before.VerticalSpeed) << c.name;
       EXPECT_EQ(sample.Ias, before.Ias) << c.name;
       EXPECT_EQ(sample.GroundSpeed, before.GroundSpeed) << c.name;
+      EXPECT_EQ(sample.Heading, before.Heading) << c.name;
     } else {
       EXPECT_EQ(sample.Latitude, 7.0) << c.name;
       EXPECT_EQ(sample.Ias, 99.0) << c.name;
@@ -321,8 +281,8 @@ TEST_F(SimReaderTest, AGarbledAnswerSetsNoOutputEvenWhereTheLinkCopiedSome) {
   m_space.SetS64(0x0560, 477302101697422LL * 5);
   // The second record's id is spoilt after the server filled the first answer.
   m_transport.faults().tamper = [](std::span<std::uint8_t> buffer) { StoreU32(buffer.data() + 16 + 8, 7); };
-  double lat = -1, lon = -1, alt = -1, vs = -1, ias = -1, gs = -1;
-  EXPECT_FALSE(m_reader.ReadSimPosition(lat, lon, alt, vs, ias, gs));
+  double lat = -1, lon = -1, alt = -1, vs = -1, ias = -1, gs = -1, hdg = -1;
+  EXPECT_FALSE(m_reader.ReadSimPosition(lat, lon, alt, vs, ias, gs, hdg));
   EXPECT_EQ(lat, -1);
   EXPECT_EQ(gs, -1);
 }
@@ -347,7 +307,7 @@ TEST_F(SimReaderTest, RunsTheChecksInOrderOnTheSampleAsItStandsAtEachStep) {
     distance = 1.25;
     return true;
   };
-  SimSample sample = Distinctive();
+  SimSample sample = testing::DistinctiveSample();
   sample.Latitude = 3;
   sample.TotalWeight = 1000;
   m_space.SetS64(0x0560, 477302101697422LL * 4);
@@ -369,7 +329,7 @@ TEST_F(SimReaderTest, RunsTheChecksInOrderOnTheSampleAsItStandsAtEachStep) {
 
 TEST_F(SimReaderTest, MissingHooksLeaveTheSampleAsFailedChecksWould) {
   m_space.SetU16(0x0366, 1);
-  SimSample sample = Distinctive();
+  SimSample sample = testing::DistinctiveSample();
   ASSERT_TRUE(m_reader.ReadSimSample(sample));
   EXPECT_FALSE(sample.Jumped);
   EXPECT_TRUE(sample.Refueled) << "only the refuel check sets or clears it";
@@ -439,10 +399,10 @@ TEST_F(SimReaderTest, TitleAndEngineTypeAreReadForAnEmptyTitleOrANewCounter) {
 TEST_F(SimReaderTest, RefreshCrashFlagTouchesOnlyCrashed) {
   m_space.SetU16(0x0840, 1);
   m_space.SetS64(0x0560, 477302101697422LL);
-  SimSample sample = Distinctive();
+  SimSample sample = testing::DistinctiveSample();
   sample.Crashed = false;
   m_reader.RefreshCrashFlag(sample);
-  SimSample expected = Distinctive();
+  SimSample expected = testing::DistinctiveSample();
   expected.Crashed = true;
   EXPECT_EQ(sample, expected);
 
@@ -459,13 +419,12 @@ TEST_F(SimReaderTest, WindComponentUsesHeadingWindAndIas) {
     std::int16_t speed;
     bool fails;
     double expectedHeading, expectedDirection, expectedSpeed;
-    double storedHeading;  // the compass heading the position reports carry
   };
   const Case cases[] = {
-      {"tail wind from the west, heading east", 1 << 30, -16384, 20, false, 90, -90, 20, 90},
-      {"head wind from the east", 1 << 30, 16384, 15, false, 90, 90, 15, 90},
-      {"heading west", -(1 << 30), 0, 10, false, -90, 0, 10, 270},
-      {"failed read counts as calm and keeps the last heading", 1 << 30, 16384, 15, true, 0, 0, 0, 123},
+      {"tail wind from the west, heading east", 1 << 30, -16384, 20, false, 90, -90, 20},
+      {"head wind from the east", 1 << 30, 16384, 15, false, 90, 90, 15},
+      {"heading west", -(1 << 30), 0, 10, false, -90, 0, 10},
+      {"failed read counts as calm", 1 << 30, 16384, 15, true, 0, 0, 0},
   };
   for (const Case& c : cases) {
     m_space.SetS32(0x0580, c.heading);
@@ -481,7 +440,7 @@ TEST_F(SimReaderTest, WindComponentUsesHeadingWindAndIas) {
     m_reader.UpdateWindComponent(sample);
     const double expected = HeadTailWind(c.expectedDirection, c.expectedSpeed, c.expectedHeading, 120);
     EXPECT_NEAR(sample.WindComponent, expected, 1e-6) << c.name;
-    EXPECT_NEAR(sample.Heading, c.storedHeading, 1e-6) << c.name;
+    EXPECT_EQ(sample.Heading, 123) << c.name << ": the heading the reports carry is read with the position";
   }
   // The sign is the point of it: from behind is a gain.
   SimSample sample;

@@ -104,6 +104,13 @@ class ChildProcess {
     ASSERT_EQ(write(m_input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   }
 
+  // Sends it a signal (SIGSTOP freezes it as a hung program, SIGCONT thaws it).
+  void Signal(int number) {
+    if (m_pid > 0) {
+      kill(m_pid, number);
+    }
+  }
+
   // Ends it at once, as a crash or a pulled plug would (SIGKILL), and reaps it.
   void Kill() {
     if (m_pid > 0) {

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "util/paths.h"
 
 namespace quilvane {
@@ -76,6 +80,22 @@ TEST_F(IniFileTest, MissingEmptyAndBinaryFilesGiveTheDefault) {
   EXPECT_EQ(ReadIniString("", "windows", "device", "d"), "d");
 #endif
 }
+
+#ifndef _WIN32
+TEST_F(IniFileTest, PipesDevicesAndHugeFilesAreNeverReadAndGiveTheDefault) {
+  // A pipe held the reader up for good, and a device fed it without end.
+  ASSERT_EQ(mkfifo((m_folder / "FS9.CFG").c_str(), 0600), 0);
+  EXPECT_EQ(ReadIniString(Utf8FromPath(m_folder / "FS9.CFG"), "REALISM", "CrashDetection", "0"), "0");
+  std::filesystem::create_symlink("/dev/zero", m_folder / "zero.cfg");
+  EXPECT_EQ(ReadIniString(Utf8FromPath(m_folder / "zero.cfg"), "s", "k", "d"), "d");
+  // Past 16 MiB it is no configuration file, whatever it holds at its start.
+  const std::string big = Write("big.cfg", "[s]\nk=found\n");
+  std::filesystem::resize_file(PathFromUtf8(big), 16 * 1024 * 1024 + 1);
+  EXPECT_EQ(ReadIniString(big, "s", "k", "d"), "d");
+  std::filesystem::resize_file(PathFromUtf8(big), 16 * 1024 * 1024);
+  EXPECT_EQ(ReadIniString(big, "s", "k", "d"), "found");
+}
+#endif
 
 #ifdef _WIN32
 TEST(WindowsIni, BareFileNamesLieInTheWindowsFolder) {

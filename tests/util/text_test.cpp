@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace quilvane {
 namespace {
 
@@ -24,6 +27,28 @@ TEST(Text, CutAtNulAndTrim) {
   EXPECT_EQ(TrimBlanks("   "), "");
   EXPECT_TRUE(EqualsIgnoreCase("REALISM", "Realism"));
   EXPECT_FALSE(EqualsIgnoreCase("REALISM", "Realis"));
+}
+
+TEST(Text, PercentEscapesAndHexDigits) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"/tmp/a%20b%3bc", "/tmp/a b;c"},
+      {"%41%4a%4A", "AJJ"},
+      {"%00x", std::string("\0x", 2)},
+      {"100%%", "100%%"},  // a "%" that starts no escape stays
+      {"x%", "x%"},
+      {"x%4", "x%4"},
+      {"%zz", "%zz"},
+  };
+  for (const auto& [text, decoded] : cases) {
+    EXPECT_EQ(DecodePercentEscapes(text), decoded) << text;
+  }
+  EXPECT_EQ(HexDigitValue('0'), 0);
+  EXPECT_EQ(HexDigitValue('f'), 15);
+  EXPECT_EQ(HexDigitValue('F'), 15);
+  EXPECT_EQ(HexDigitValue('g'), -1);
+  EXPECT_EQ(HexDigitValue('%'), -1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "records/app_folders.h"
 #include "winsock_test_server.h"
@@ -26,6 +28,19 @@ std::filesystem::path TestFolder() {
   return folder;
 }
 
+// Dispatches window messages until `done` holds, for at most 20 s.
+template <typename Predicate>
+void PumpMessagesUntil(Predicate done) {
+  const DWORD start = GetTickCount();
+  MSG message;
+  while (!done() && GetTickCount() - start < 20000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageW(&message);
+    }
+  }
+}
+
 class WinHttpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,6 +49,8 @@ class WinHttpClientTest : public ::testing::Test {
     m_server.SetRoute("/map.gif", WinServerRoute{WinServerBehaviour::Reply, 200, "OK", std::string("GIF89a\0\x01", 8)});
     m_server.SetRoute("/silent", WinServerRoute{WinServerBehaviour::NeverAnswer, 0, "", ""});
     m_server.SetRoute("/refused", WinServerRoute{WinServerBehaviour::Reply, 503, "Service Unavailable", "busy"});
+    // A 3xx that WinHTTP does not follow is a refusal too: only 2xx succeeds.
+    m_server.SetRoute("/choices", WinServerRoute{WinServerBehaviour::Reply, 300, "Multiple Choices", "000"});
   }
 
   WinsockTestServer m_server;
@@ -59,6 +76,7 @@ TEST_F(WinHttpClientTest, FailuresGiveEmptyTextAndANumberedReason) {
   const Case cases[] = {
       {m_server.Url("/nowhere?password=secret"), "404 - Not Found"},
       {m_server.Url("/refused?password=secret"), "503 - Service Unavailable"},
+      {m_server.Url("/choices?password=secret"), "300 - Multiple Choices"},
       // WinHTTP says 12002; Wine's says 10060. Either way the pilot reads the time-out text.
       {m_server.Url("/silent?password=secret"), "12002 - The operation timed out"},
       {"http://127.0.0.1:1/closed?password=secret", "120"},  // nothing listens on port 1
@@ -89,20 +107,41 @@ TEST_F(WinHttpClientTest, DownloadStoresTheBytesAndAFailureLeavesNoFile) {
 }
 
 TEST_F(WinHttpClientTest, SentRequestsReportTheirEndThroughTheMessageLoop) {
-  int finished = 0;
-  m_client.HttpSendGet(m_server.Url("/login?lat=1"), [&finished] { ++finished; });
-  m_client.HttpSendGet(m_server.Url("/silent?lat=2"), [&finished] { ++finished; });
-  EXPECT_EQ(finished, 0);  // nothing runs before messages are dispatched
-  const DWORD start = GetTickCount();
-  MSG message;
-  while (finished < 2 && GetTickCount() - start < 20000) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessageW(&message);
-    }
-  }
-  EXPECT_EQ(finished, 2);  // the silent one ends by its time-out
+  std::vector<std::string> ended(3, "unset");
+  m_client.HttpSendGet(m_server.Url("/login?lat=1"), [&ended](const std::string& error) { ended[0] = error; });
+  m_client.HttpSendGet(m_server.Url("/silent?lat=2"), [&ended](const std::string& error) { ended[1] = error; });
+  m_client.HttpSendGet(m_server.Url("/choices?lat=3"), [&ended](const std::string& error) { ended[2] = error; });
+  EXPECT_EQ(ended, std::vector<std::string>(3, "unset"));  // nothing runs before messages are dispatched
+  PumpMessagesUntil([&] { return m_client.OpenRequests() == 0 && m_client.RunFinishedCallbacks() == 0; });
+  EXPECT_EQ(ended[0], "");
+  EXPECT_EQ(ended[1].substr(0, 8), "12002 - ");  // the silent one ends by its time-out
+  EXPECT_EQ(ended[2], "300 - Multiple Choices");
   EXPECT_EQ(m_client.OpenRequests(), 0);
+}
+
+TEST_F(WinHttpClientTest, AReportsReplyIsDrainedNoFurtherThanADownload) {
+  const auto size = static_cast<std::size_t>(WinHttpClient::kMaxBodyBytes);
+  m_server.SetRoute("/exact", WinServerRoute{WinServerBehaviour::Reply, 200, "OK", std::string(size, 'r')});
+  m_server.SetRoute("/over", WinServerRoute{WinServerBehaviour::Reply, 200, "OK", std::string(size + 1, 'r')});
+  std::vector<std::string> ended;
+  for (const char* path : {"/exact", "/over"}) {
+    m_client.HttpSendGet(m_server.Url(path), [&ended](const std::string& error) { ended.push_back(error); });
+    PumpMessagesUntil([&] { return m_client.OpenRequests() == 0 && m_client.RunFinishedCallbacks() == 0; });
+  }
+  ASSERT_EQ(ended.size(), 2u);
+  EXPECT_EQ(ended[0], "");
+  EXPECT_EQ(ended[1].substr(0, 7), "1001 - ");
+}
+
+TEST_F(WinHttpClientTest, RequestsAreGivenAMinuteUnlessToldOtherwise) {
+  EXPECT_EQ(m_client.OpenRequestTimeout(), 0ms);
+  WinHttpClient standard;
+  standard.HttpSendGet(m_server.Url("/silent"));
+  m_client.HttpSendGet(m_server.Url("/silent"));
+  // Each worker opens its request handle in its own time.
+  PumpMessagesUntil([&] { return standard.OpenRequestTimeout() > 0ms && m_client.OpenRequestTimeout() > 0ms; });
+  EXPECT_EQ(standard.OpenRequestTimeout(), 60s);
+  EXPECT_EQ(m_client.OpenRequestTimeout(), 1500ms);
 }
 
 TEST_F(WinHttpClientTest, ABlockingCallWhileOneWaitsIsRefusedNotNested) {
@@ -135,7 +174,7 @@ TEST_F(WinHttpClientTest, DestroyingTheClientWithARequestOpenRunsNoCallback) {
   bool ran = false;
   {
     WinHttpClient longWait(60s);
-    longWait.HttpSendGet(m_server.Url("/silent"), [&ran] { ran = true; });
+    longWait.HttpSendGet(m_server.Url("/silent"), [&ran](const std::string&) { ran = true; });
     Sleep(200);
     EXPECT_EQ(longWait.OpenRequests(), 1);
   }  // the destructor closes the request rather than waiting out its minute

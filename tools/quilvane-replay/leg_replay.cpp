@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "journal/leg_recorder.h"
+#include "journal/recording_file.h"
 #include "journal/recording_format.h"
 #include "quilvane-replay/replay_check.h"
 #include "records/flight_log.h"
@@ -54,7 +55,7 @@ class NoWarnings final : public WarningPresenter {
 
 class NoPositions final : public PositionReporter {
  public:
-  void SendPosition(const SimSample&) override {}
+  void SendPosition(const SimSample&, const LegRecord&) override {}
 };
 
 // The replayed program: the monitor over an in-process stand-in whose offsets the
@@ -63,7 +64,7 @@ class Replay final : public SampleTap, public LegReporter {
  public:
   Replay(const RecordingContent& content, const std::filesystem::path& outFolder, AverageSpeedRule rule)
       : m_content(content),
-        m_processor(m_space),
+        m_processor(m_space, {}, sim::ClientWrites::Ignored),
         m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
         m_run(RunCoreConfig(outFolder, content.header.locale, [outFolder] { return Utf8FromPath(outFolder / "none"); }),
               RunCorePorts{m_transport, m_clock, m_ui, *this, m_warnings, m_positions, m_settings}),
@@ -76,6 +77,9 @@ class Replay final : public SampleTap, public LegReporter {
     m_clock.zone.zoneName = content.header.zoneName;
     m_clock.zone.isDaylight = content.header.zoneDaylight;
     sim::AircraftState defaults;
+    // What the recording does not hold is not known: no load (a recording made before the
+    // touchdown was read shows none).
+    defaults.gForce = 0;
     sim::PublishState(defaults, m_space);
     SampleHooks& hooks = m_reader.Hooks();
     hooks.checkSimConfigReadable = [this] { return m_checks.simConfigOk; };
@@ -294,7 +298,11 @@ class Replay final : public SampleTap, public LegReporter {
 
 ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder,
                               AverageSpeedRule rule) {
-  const std::optional<RecordingContent> content = DecodeRecording(recording);
+  return ReplayRecording(DecodeRecording(recording), outFolder, rule);
+}
+
+ReplayOutcome ReplayRecording(const std::optional<RecordingContent>& content, const std::filesystem::path& outFolder,
+                              AverageSpeedRule rule) {
   if (!content) {
     ReplayOutcome outcome;
     outcome.problem = "not a Quilvane recording (or one of another version)";
@@ -312,7 +320,8 @@ std::string ReplayUsageText() {
          "      Runs the monitor on a leg recording (.qvrec) and writes the flight log it\n"
          "      produces under DIR/OUTPUT/<day>/ (the error log under DIR/TEMP/).\n"
          "      Exit code: 0 a flight log was written, 1 the leg in the recording has no\n"
-         "      end, 2 a mistake on the command line or a file that is not a recording.\n"
+         "      end or the file cannot be read (only a regular file of at most 64 MiB is),\n"
+         "      2 a mistake on the command line or a file that is not a recording.\n"
          "  quilvane-replay --check LOG RECORDING\n"
          "      Replays the recording through the same checks and compares every value of\n"
          "      the flight log LOG and its Validation-ID with what the replay gives: either\n"
@@ -353,8 +362,12 @@ int RunReplayCommand(const std::vector<std::string>& arguments, std::ostream& ou
     err << ReplayUsageText();
     return 2;
   }
-  const std::string bytes = ReadWholeFile(PathFromUtf8(file));
-  const ReplayOutcome outcome = ReplayRecording(bytes, PathFromUtf8(folder));
+  const RecordingFile recording = ReadRecordingFile(PathFromUtf8(file));
+  if (recording.status != FileReadStatus::Read) {
+    err << "quilvane-replay: cannot read " << file << ": " << recording.problem << "\n";
+    return 1;
+  }
+  const ReplayOutcome outcome = ReplayRecording(recording.content, PathFromUtf8(folder));
   if (!outcome.ok) {
     err << "quilvane-replay: " << file << ": " << outcome.problem << "\n";
     return 2;

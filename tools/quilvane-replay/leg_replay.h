@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "journal/recording_format.h"
 #include "monitor/leg_record.h"
 #include "records/leg_texts.h"
 
@@ -24,6 +26,10 @@ struct ReplayOutcome {
 // (OUTPUT/<day>/, TEMP/ for the error log), as the live program did.
 // `rule` takes the average ground speed as the version that flew the leg may have.
 ReplayOutcome ReplayRecording(std::string_view recording, const std::filesystem::path& outFolder,
+                              AverageSpeedRule rule = AverageSpeedRule::ElapsedSeconds);
+
+// The same for a recording already read (nullopt: the bytes were not a recording).
+ReplayOutcome ReplayRecording(const std::optional<RecordingContent>& content, const std::filesystem::path& outFolder,
                               AverageSpeedRule rule = AverageSpeedRule::ElapsedSeconds);
 
 // The usage text of quilvane-replay.

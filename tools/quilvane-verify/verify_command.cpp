@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "records/cls_validate.h"
 #include "records/flight_log_check.h"
 #include "util/paths.h"
+#include "util/regular_file.h"
 #include "util/text.h"
 
 namespace quilvane {
@@ -20,27 +19,18 @@ constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
 // Reads a whole file; false with a reason when it cannot.
 bool ReadFile(const std::filesystem::path& file, std::string& bytes, std::string& reason) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) {
-    reason = std::filesystem::exists(file, error) ? "not a file" : "no such file";
-    return false;
+  FileRead read = ReadRegularFile(file, kMaxFileBytes);
+  switch (read.status) {
+    case FileReadStatus::Read: bytes = std::move(read.bytes); return true;
+    case FileReadStatus::Missing: reason = "no such file"; return false;
+    case FileReadStatus::Folder:
+    case FileReadStatus::NotRegular: reason = "not a file"; return false;
+    case FileReadStatus::TooLarge: reason = "too large for a flight log"; return false;
+    case FileReadStatus::OpenFailed: reason = "cannot be opened"; return false;
+    case FileReadStatus::ReadFailed: break;
   }
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (!error && size > kMaxFileBytes) {
-    reason = "too large for a flight log";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    reason = "cannot be opened";
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    reason = "cannot be read";
-    return false;
-  }
-  return true;
+  reason = "cannot be read";
+  return false;
 }
 
 void PrintValues(const clsValidate& values, std::ostream& out) {
