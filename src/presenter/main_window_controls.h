@@ -32,12 +32,12 @@ enum MainControlId : int {
 
 // What a control is, so that each front end draws it with its own kind of widget.
 enum class ControlKind {
-  kFrame,      // a group box with a caption; its fill is painted behind the controls in it
-  kButton,     // a push button
+  kFrame,         // a group box with a caption; its fill is painted behind the controls in it
+  kButton,        // a push button
   kColourButton,  // a push button painted in a colour of its own (the key lock)
-  kLamp,       // a rule lamp: centred text on a coloured, sunken face
-  kLabel,      // a line of plain text, left aligned
-  kMessage,    // plain text wrapped over several lines (the no-connection message)
+  kLamp,          // a rule lamp: centred text on a coloured, sunken face
+  kLabel,         // a line of plain text, left aligned
+  kMessage,       // plain text wrapped over several lines (the no-connection message)
 };
 
 // One control: its ID, its name ("cmdStart"; a member of a control array "lblGState_3"
@@ -70,7 +70,8 @@ inline constexpr int kMainDesignWidth = 420;
 inline constexpr int kMainDesignHeight = 336;
 inline constexpr int kMainReducedHeight = 168;
 
-// The font's height in pixels at the designed size.
+// The font's height in pixels at the designed size, and its face where the system has it.
 inline constexpr int kMainFontPixels = 11;
+inline constexpr wchar_t kMainFontFace[] = L"Tahoma";
 
 }  // namespace quilvane

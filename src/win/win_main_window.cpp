@@ -37,6 +37,9 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM 
 WinMainWindow::WinMainWindow(Session& session) : m_session(session), m_presenter(session, *this) {}
 
 WinMainWindow::~WinMainWindow() {
+  if (m_toolTip != nullptr) {
+    DestroyWindow(m_toolTip);
+  }
   if (m_window != nullptr) {
     KillTimer(m_window, kTimer1Id);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
@@ -169,9 +172,7 @@ LRESULT WinMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: return ControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_DRAWITEM:
-      DrawColourButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-      return TRUE;
+    case WM_DRAWITEM: DrawColourButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(m_window, &paint);

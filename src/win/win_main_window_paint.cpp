@@ -24,8 +24,7 @@ NativeKind NativeOf(ControlKind kind) {
     case ControlKind::kFrame: return {L"BUTTON", BS_GROUPBOX};
     case ControlKind::kButton: return {L"BUTTON", BS_PUSHBUTTON | BS_MULTILINE | WS_TABSTOP};
     case ControlKind::kColourButton: return {L"BUTTON", BS_OWNERDRAW | WS_TABSTOP};
-    case ControlKind::kLamp:
-      return {L"STATIC", SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN | SS_NOTIFY | SS_NOPREFIX};
+    case ControlKind::kLamp: return {L"STATIC", SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN | SS_NOTIFY | SS_NOPREFIX};
     case ControlKind::kLabel: return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX};
     case ControlKind::kMessage: return {L"STATIC", SS_LEFT | SS_NOPREFIX};
   }
@@ -55,12 +54,14 @@ void WinMainWindow::CreateControls() {
   for (std::size_t i = 0; i < specs.size(); ++i) {
     const NativeKind native = NativeOf(specs[i].kind);
     const WindowRect& at = specs[i].design;
-    m_controls[i] = CreateWindowExW(0, native.windowClass, L"", WS_CHILD | native.style, at.x, at.y, at.width,
-                                    at.height, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(specs[i].id)),
-                                    GetModuleHandleW(nullptr), nullptr);
+    m_controls[i] =
+        CreateWindowExW(0, native.windowClass, L"", WS_CHILD | native.style, at.x, at.y, at.width, at.height, m_window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(specs[i].id)), GetModuleHandleW(nullptr), nullptr);
   }
+  // Owned by nobody: a window that owns a popup is not always made topmost by every
+  // window manager (Wine puts it just below the popup), and KeepOnTop must hold.
   m_toolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   SendMessageW(m_toolTip, TTM_SETMAXTIPWIDTH, 0, 400);
   // Every control's snapshot starts empty and hidden, as the controls are.
@@ -80,7 +81,7 @@ void WinMainWindow::ApplyFont(int pixels) {
   }
   m_fontPixels = pixels;
   HFONT font = CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, kMainFontFace);
   for (HWND control : m_controls) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
@@ -102,10 +103,16 @@ void WinMainWindow::ApplyStyle(const WindowStyle& style) {
   if (wanted == old && wantedEx == oldEx && topmost == style.TopMost()) {
     return;
   }
-  SetWindowLongPtrW(m_window, GWL_STYLE, static_cast<LONG_PTR>(wanted));
-  SetWindowLongPtrW(m_window, GWL_EXSTYLE, static_cast<LONG_PTR>(wantedEx));
-  SetWindowPos(m_window, style.TopMost() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (wanted != old || wantedEx != oldEx) {
+    SetWindowLongPtrW(m_window, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+    SetWindowLongPtrW(m_window, GWL_EXSTYLE, static_cast<LONG_PTR>(wantedEx));
+    SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  if (topmost != style.TopMost()) {
+    SetWindowPos(m_window, style.TopMost() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 void WinMainWindow::Paint(const MainWindowSnapshot& snapshot) {

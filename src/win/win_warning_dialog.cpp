@@ -60,6 +60,12 @@ class WarningWindow final : public WinForm {
         m_model.Escape();
         Destroy();
         return 0;
+      case WM_DESTROY:
+        // A click sent (not posted) to the dialog is handled inside GetMessage, which
+        // then goes on waiting: a posted message wakes the loop so the dialog's caller
+        // goes on at once.
+        PostMessageW(nullptr, WM_NULL, 0, 0);
+        return WinForm::HandleMessage(message, wParam, lParam);
       default: return WinForm::HandleMessage(message, wParam, lParam);
     }
   }
