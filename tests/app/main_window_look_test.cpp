@@ -1,0 +1,101 @@
+// What the Qt main window shows where it used to go wrong: text from the simulator as
+// it is, the place kept over restarts, the fonts after a lost link, the warning above
+// a window kept on top, and the window painted before each modal moment.
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "main_window_fixture.h"
+#include "settings/qt_warning_dialog.h"
+#include "settings/settings_defaults.h"
+#include "settings/warning_model.h"
+
+namespace quilvane::testing {
+namespace {
+
+class MainWindowLookTest : public MainWindowFixture {};
+
+TEST_F(MainWindowLookTest, AnAircraftTitleIsShownAsItIsNeverAsMarkup) {
+  aircraft.title = "Piper & Sons <u>Cub</u>";
+  OpenWindow();
+  Tick();
+  auto* row = Find<QLabel>("lblStat_1");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->textFormat(), Qt::PlainText);
+  EXPECT_EQ(row->text().toStdString(), "Piper & Sons <u>Cub</u> (piston)");
+}
+
+TEST_F(MainWindowLookTest, TheWindowReopensOnTheSameRectangleRunAfterRun) {
+  OpenWindow();
+  m_window->move(150, 90);
+  QCoreApplication::processEvents();
+  const QRect placed = m_window->geometry();
+  for (int run = 1; run <= 3; ++run) {
+    ASSERT_TRUE(m_window->close());
+    m_window.reset();
+    m_session.reset();
+    OpenWindow();
+    EXPECT_EQ(m_window->geometry(), placed) << "run " << run;
+  }
+}
+
+TEST_F(MainWindowLookTest, ALostLinkAndAReconnectKeepTheFontsAndPlaces) {
+  OpenWindow();
+  Tick();
+  const int fontPixels = Find<QLabel>("lblStat_0")->font().pixelSize();
+  const QRect start = Find<QPushButton>("cmdStart")->geometry();
+  const QSize size = m_window->size();
+  ASSERT_GT(fontPixels, 0);
+
+  m_transport->faults().unansweredSends = -1;
+  Tick();
+  ASSERT_TRUE(Shows("cmdConnect"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Find<QLabel>("lblNotConnect")->font().pixelSize(), fontPixels);
+  EXPECT_EQ(m_window->size(), size) << "the not-connected look keeps the window's size";
+
+  m_transport->faults().unansweredSends = 0;
+  Click("cmdConnect");
+  Tick();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Find<QLabel>("lblStat_0")->font().pixelSize(), fontPixels);
+  EXPECT_EQ(Find<QPushButton>("cmdStart")->geometry(), start);
+}
+
+TEST_F(MainWindowLookTest, TheLampsArePaintedBeforeTheWarningAboutThem) {
+  // Realism settings a relay does not allow, from the first cycle on.
+  std::ofstream(m_folder / "appdata" / "Microsoft" / "FS9" / "FS9.CFG")
+      << "[REALISM]\nCrashDetection=0\nStressDamage=True\nUnlimitedFuel=False\nCrashTolerance=1.5\n"
+      << "[Weather]\nLoadWeather=1\nDownloadWindsAloft=1\nDisableTurbulence=0\n";
+  std::vector<std::uint32_t> realismLamp;
+  m_warningDialog.onRun = [&] { realismLamp.push_back(LampColor("lblGState_6")); };
+  OpenWindow();
+  Tick();
+  ASSERT_FALSE(realismLamp.empty()) << "the realism warning came";
+  EXPECT_EQ(realismLamp.front(), 255u) << "red on the screen while the warning shows";
+}
+
+TEST_F(MainWindowLookTest, TheWarningStaysAboveAMainWindowKeptOnTop) {
+  settingsStore.WriteValue(kSettingsSection, "KeepOnTop", "1");
+  OpenWindow();
+  ASSERT_TRUE(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  QtWarningDialog dialog;
+  dialog.SetParentWindow(m_window.get());
+  WarningModel model;
+  model.Open("Possibly incorrect reality-settings", "Attention!");
+  bool onTop = false;
+  QWidget* over = nullptr;
+  QTimer::singleShot(0, [&] {
+    QWidget* shown = QApplication::activeModalWidget();
+    ASSERT_NE(shown, nullptr);
+    onTop = shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    over = shown->parentWidget();
+    shown->close();
+  });
+  dialog.Run(model);
+  EXPECT_TRUE(onTop);
+  EXPECT_EQ(over, m_window.get());
+}
+
+}  // namespace
+}  // namespace quilvane::testing
