@@ -62,6 +62,24 @@ TEST_F(MainWindowLookTest, ALostLinkAndAReconnectKeepTheFontsAndPlaces) {
   EXPECT_EQ(Find<QPushButton>("cmdStart")->geometry(), start);
 }
 
+TEST_F(MainWindowLookTest, TheErrorCountTurnsDarkRedWithTheFirstError) {
+  OpenWindow();
+  Tick();
+  Click("cmdStart");
+  Tick();
+  TakeOff();
+  auto* errors = Find<QLabel>("lblStat_6");
+  ASSERT_NE(errors, nullptr);
+  EXPECT_EQ(errors->text().toStdString().rfind("0, Overspeed: ", 0), 0u) << errors->text().toStdString();
+  EXPECT_EQ(errors->palette().color(QPalette::WindowText), m_window->palette().color(QPalette::WindowText));
+
+  aircraft.slew = true;  // a rule broken en route: one error
+  Tick();
+  Tick();
+  EXPECT_EQ(errors->text().toStdString().rfind("1, Overspeed: ", 0), 0u) << errors->text().toStdString();
+  EXPECT_EQ(errors->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+}
+
 TEST_F(MainWindowLookTest, TheLampsArePaintedBeforeTheWarningAboutThem) {
   // Realism settings a relay does not allow, from the first cycle on.
   std::ofstream(m_folder / "appdata" / "Microsoft" / "FS9" / "FS9.CFG")
