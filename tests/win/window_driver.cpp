@@ -3,11 +3,16 @@
 // tables. First run, without a simulator: the key lock and its "Release keylock?"
 // question (No keeps the lock, Yes releases it), the settings window's user name and
 // "Keep main window on top", saved with "Save settings" into the run's settings file
-// and put into effect on the main window; the main window moved and closed keeps its
-// place. Second run, beside the stand-in simulator parked with bad realism settings:
-// the main window reopens at that place, the realism warning is dismissed for good
-// with "Don't show again", the "Realism" lamp is painted red on the screen, and "Test a
-// validation" tells a matching Validation-ID from a changed one.
+// and put into effect on the main window; a message box from the settings window over
+// it; the buttons' tool-tips; the end of the Windows session under the key lock runs
+// the shut-down steps and the window keeps its place. Second run, beside the stand-in
+// simulator parked with bad realism settings: the main window reopens at that place,
+// the realism warning is dismissed for good with "Don't show again", the "Realism" lamp
+// is painted red on the screen on a lighter frame, every lamp's tool-tip, the status
+// rows (the title with "&" and markup as it is, each text within its control), "Test a
+// validation" tells a matching Validation-ID from a changed one, and a lost link leaves
+// nothing of the lamp panels. Third run, the warning switched on again: it holds the
+// main window, and closing that window under it ends the program.
 //
 //   quilvane-window-driver RESULT SETTINGS_FILE "PROGRAM COMMAND LINE" "SIM COMMAND LINE"
 //
