@@ -3,6 +3,7 @@
 // a window kept on top, and the window painted before each modal moment.
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <fstream>
 
 #include "main_window_fixture.h"
@@ -78,6 +79,55 @@ TEST_F(MainWindowLookTest, TheErrorCountTurnsDarkRedWithTheFirstError) {
   Tick();
   EXPECT_EQ(errors->text().toStdString().rfind("1, Overspeed: ", 0), 0u) << errors->text().toStdString();
   EXPECT_EQ(errors->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+}
+
+// En route with a red lamp, reduced, and after a reconnect: the states the
+// documentation pictures both windows in (QUILVANE_SCREENSHOTS=DIR saves them there;
+// tests/win/window_pictures.cpp takes the Windows ones).
+TEST_F(MainWindowLookTest, EnRouteWithARedLampThenReducedThenReconnected) {
+  const char* folder = std::getenv("QUILVANE_SCREENSHOTS");
+  const auto picture = [&](const char* name) {
+    if (folder != nullptr) {
+      m_window->grab().save(QString(folder) + "/" + name);
+    }
+  };
+  bool inside = true;
+  OpenWindow(1);
+  m_window->SetPointerSource([&] {
+    const QRect frame = m_window->frameGeometry();
+    return inside ? frame.center() : frame.bottomRight() + QPoint(200, 200);
+  });
+  Tick();
+  Click("cmdStart");
+  Tick();
+  TakeOff();
+  aircraft.slew = true;
+  Tick();
+  Tick();
+  ASSERT_TRUE(Shows("fraEnroute"));
+  EXPECT_EQ(LampColor("lblEState_3"), 255u) << "\"Slew off\" red";
+  picture("qt-en-route.png");
+
+  const int expandedHeight = m_window->height();
+  inside = false;
+  Tick();
+  ASSERT_FALSE(m_window->FullStatus());
+  EXPECT_LT(m_window->height(), expandedHeight);
+  EXPECT_EQ(LampColor("lblEState_3"), 255u);
+  picture("qt-reduced.png");
+
+  inside = true;
+  m_transport->faults().unansweredSends = -1;
+  Tick();
+  ASSERT_TRUE(Shows("cmdConnect"));
+  m_transport->faults().unansweredSends = 0;
+  Click("cmdConnect");
+  Tick();
+  EXPECT_TRUE(m_window->FullStatus());
+  EXPECT_EQ(m_window->height(), expandedHeight);
+  EXPECT_EQ(Caption("cmdStart"), "En-Route...");
+  EXPECT_EQ(LampColor("lblEState_3"), 255u);
+  picture("qt-reconnected.png");
 }
 
 TEST_F(MainWindowLookTest, TheLampsArePaintedBeforeTheWarningAboutThem) {
