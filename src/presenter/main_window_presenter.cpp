@@ -38,7 +38,8 @@ class MainWindowPresenter::Placement final : public PlacementWindow {
 MainWindowPresenter::MainWindowPresenter(Session& session, MainWindowSkin& skin)
     : m_session(session), m_monitor(session.GetMonitor()), m_skin(skin) {
   m_monitor.SetRefreshLayout([this] { RefreshLayout(); });
-  m_session.AttachMainWindow(this, [this] { RestorePlacement(); }, [this] { SavePlacement(); });
+  m_session.AttachMainWindow(
+      this, [this] { RestorePlacement(); }, [this] { SavePlacement(); });
   m_session.SetBeforeModal([this] { Paint(); });
 }
 
@@ -100,10 +101,20 @@ void MainWindowPresenter::Click(int controlId) {
         m_onSettings();
       }
       break;
-    default: return;  // "Full status" has no action of its own
+    case kIdCmdStat: OpenLastReport(); break;
+    default: return;
   }
   if (!m_closed) {
     Paint();
+  }
+}
+
+void MainWindowPresenter::OpenLastReport() {
+  // The flight log names the image; each opens with the program the system has for it.
+  for (const auto* file : {&m_session.Reports().LastFlightLog(), &m_session.Reports().LastImage()}) {
+    if (*file && (*file)->written) {
+      m_session.Ui().OpenWithViewer((*file)->path);
+    }
   }
 }
 
@@ -114,6 +125,7 @@ void MainWindowPresenter::Paint() {
   const MainView& view = m_monitor.View();
   const int focusRequest = m_snapshot.focusRequest;
   m_snapshot = ComposeMainWindow(view, m_monitor.FullStatus(), m_monitor.KeyLocked(), m_style, m_scale);
+  ShowLastReport(m_snapshot, m_session.Reports().LastImage(), m_session.Reports().LastFlightLog());
   // "Connect" takes the focus when the not-connected look comes up, not at every paint.
   const bool connectShown = m_snapshot.Control(kIdCmdConnect).visible;
   m_snapshot.focusRequest = focusRequest;

@@ -89,6 +89,7 @@ class MainWindowPresenter final : public WindowStacking {
   void Reduce(const WindowFacts& facts);
   void Expand(const WindowFacts& facts);
   void AfterPaint();
+  void OpenLastReport();
   void RestorePlacement();
   void SavePlacement();
   int ClientHeightOf(bool expanded) const;

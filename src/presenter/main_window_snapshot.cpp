@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "util/paths.h"
+
 namespace quilvane {
 namespace {
 
@@ -27,7 +29,31 @@ void ShowLamp(ControlSnapshot& control, const LampView& lamp, bool panelShown) {
   control.foreground = 0;  // black on every lamp colour
 }
 
+// One report file's line: where it is, or why it is not there.
+std::string ReportLine(const char* what, const ReportFile& file) {
+  const std::string path = Utf8FromPath(file.path);
+  if (file.written) {
+    return std::string(what) + ": " + path;
+  }
+  return std::string(what) + " not written (" + file.problem + "): " + path;
+}
+
 }  // namespace
+
+void ShowLastReport(MainWindowSnapshot& snapshot, const std::optional<ReportFile>& image,
+                    const std::optional<ReportFile>& flightLog) {
+  if (!flightLog && !image) {
+    return;
+  }
+  std::string tip = "The last leg's reports (click to open them):";
+  if (flightLog) {
+    tip += "\r\n" + ReportLine("Flight log", *flightLog);
+  }
+  if (image) {
+    tip += "\r\n" + ReportLine("Summary image", *image);
+  }
+  snapshot.Control(kIdCmdStat).toolTip = tip;
+}
 
 const ControlSnapshot& MainWindowSnapshot::Control(int id) const {
   return controls.at(MainControlSlot(id).value_or(kMainControlCount));

@@ -10,6 +10,7 @@
 #include "settings/qt_warning_dialog.h"
 #include "settings/settings_defaults.h"
 #include "settings/warning_model.h"
+#include "util/paths.h"
 
 namespace quilvane::testing {
 namespace {
@@ -128,6 +129,39 @@ TEST_F(MainWindowLookTest, EnRouteWithARedLampThenReducedThenReconnected) {
   EXPECT_EQ(Caption("cmdStart"), "En-Route...");
   EXPECT_EQ(LampColor("lblEState_3"), 255u);
   picture("qt-reconnected.png");
+}
+
+TEST_F(MainWindowLookTest, FullStatusNamesAndOpensTheLastLegsReports) {
+  m_mapService = "http://127.0.0.1:9";  // no map: the stand-by map is drawn
+  OpenWindow(0, true);
+  Tick();
+  auto* status = Find<QPushButton>("cmdStat");
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->toolTip().isEmpty()) << "no leg reported yet";
+  Click("cmdStat");
+  EXPECT_TRUE(m_ui.opened.empty());
+
+  Click("cmdStart");
+  TakeOff();
+  aircraft.onGround = true;
+  aircraft.groundSpeedKnots = 3;
+  aircraft.indicatedKnots = 3;
+  ASSERT_TRUE(TickUntil(Landed, 5));
+  Tick();
+  Click("cmdStart");  // "Baton is free, END": the reports are written
+  ASSERT_TRUE(QTest::qWaitFor([this] { return m_session->Reports().ReportsWritten() > 0; }));
+  Tick();
+  m_ui.opened.clear();  // the flight log opened by itself at the leg's end
+
+  const std::string tip = status->toolTip().toStdString();
+  ASSERT_TRUE(m_session->Reports().LastFlightLog().has_value());
+  const std::filesystem::path log = m_session->Reports().LastFlightLog()->path;
+  const std::filesystem::path image = m_session->Reports().LastImage()->path;
+  EXPECT_NE(tip.find("Flight log: " + Utf8FromPath(log)), std::string::npos) << tip;
+  EXPECT_NE(tip.find("Summary image: " + Utf8FromPath(image)), std::string::npos) << tip;
+  EXPECT_TRUE(std::filesystem::exists(log));
+  Click("cmdStat");
+  EXPECT_EQ(m_ui.opened, (std::vector<std::filesystem::path>{log, image}));
 }
 
 TEST_F(MainWindowLookTest, TheLampsArePaintedBeforeTheWarningAboutThem) {
