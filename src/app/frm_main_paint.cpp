@@ -20,9 +20,9 @@ QString LabelText(const std::string& text) {
   return QString::fromStdString(text).replace("\r\n", "\n");
 }
 
-QWidget* MakeControl(QWidget* parent, const MainControlSpec& spec) {
+QWidget* MakeControl(QWidget* parent, const MainControlEntry& entry) {
   QWidget* widget = nullptr;
-  switch (spec.kind) {
+  switch (entry.kind) {
     case ControlKind::kFrame: widget = new QGroupBox(parent); break;
     case ControlKind::kButton:
     case ControlKind::kColourButton: {
@@ -36,20 +36,20 @@ QWidget* MakeControl(QWidget* parent, const MainControlSpec& spec) {
     case ControlKind::kMessage: {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
-      if (spec.kind == ControlKind::kLamp) {
+      if (entry.kind == ControlKind::kLamp) {
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       } else {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(spec.kind == ControlKind::kMessage);
+        label->setWordWrap(entry.kind == ControlKind::kMessage);
       }
       widget = label;
       break;
     }
   }
-  widget->setObjectName(QString::fromStdString(spec.name));
-  if (spec.index >= 0) {
-    widget->setProperty("index", spec.index);
+  widget->setObjectName(QString::fromStdString(entry.name));
+  if (entry.index >= 0) {
+    widget->setProperty("index", entry.index);
   }
   return widget;
 }
@@ -67,12 +67,12 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, std::uint32_t colour, 
 }  // namespace
 
 void frmMain::BuildControls() {
-  const auto& specs = MainControls();
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    m_controls[i] = MakeControl(this, specs[i]);
-    if (specs[i].kind == ControlKind::kButton || specs[i].kind == ControlKind::kColourButton) {
+  const auto& entries = MainControls();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    m_controls[i] = MakeControl(this, entries[i]);
+    if (entries[i].kind == ControlKind::kButton || entries[i].kind == ControlKind::kColourButton) {
       auto* button = static_cast<QPushButton*>(m_controls[i]);
-      const int id = specs[i].id;
+      const int id = entries[i].id;
       connect(button, &QPushButton::clicked, this, [this, id] { m_presenter.Click(id); });
     }
   }
@@ -120,7 +120,7 @@ void frmMain::Paint(const MainWindowSnapshot& snapshot) {
 
 void frmMain::PaintControl(std::size_t slot, const ControlSnapshot& control) {
   QWidget* widget = m_controls[slot];
-  const MainControlSpec& spec = MainControls()[slot];
+  const MainControlEntry& entry = MainControls()[slot];
   const QRect place(control.place.x, control.place.y, control.place.width, control.place.height);
   if (widget->geometry() != place) {
     widget->setGeometry(place);
@@ -129,7 +129,7 @@ void frmMain::PaintControl(std::size_t slot, const ControlSnapshot& control) {
   if (widget->toolTip() != toolTip) {
     widget->setToolTip(toolTip);
   }
-  switch (spec.kind) {
+  switch (entry.kind) {
     case ControlKind::kFrame: {
       auto* frame = static_cast<QGroupBox*>(widget);
       frame->setTitle(LabelText(control.text));

@@ -30,11 +30,11 @@ WindowRect LampPlace(std::size_t position) {
   return {kLampLeft + column * kLampPitchX, kLampTop + row * kLampPitchY, kLampWidth, kLampHeight};
 }
 
-std::array<MainControlSpec, kMainControlCount> MakeControls() {
-  std::array<MainControlSpec, kMainControlCount> controls{};
+std::array<MainControlEntry, kMainControlCount> MakeControls() {
+  std::array<MainControlEntry, kMainControlCount> controls{};
   std::size_t next = 0;
   const auto add = [&](int id, std::string name, int index, ControlKind kind, WindowRect design) {
-    controls[next++] = MainControlSpec{id, std::move(name), index, kind, design};
+    controls[next++] = MainControlEntry{id, std::move(name), index, kind, design};
   };
   add(kIdFraGround, "fraGround", -1, ControlKind::kFrame, kLampFrame);
   add(kIdFraEnroute, "fraEnroute", -1, ControlKind::kFrame, kLampFrame);
@@ -72,8 +72,8 @@ std::array<MainControlSpec, kMainControlCount> MakeControls() {
 
 }  // namespace
 
-const std::array<MainControlSpec, kMainControlCount>& MainControls() {
-  static const std::array<MainControlSpec, kMainControlCount> kControls = MakeControls();
+const std::array<MainControlEntry, kMainControlCount>& MainControls() {
+  static const std::array<MainControlEntry, kMainControlCount> kControls = MakeControls();
   return kControls;
 }
 
@@ -93,7 +93,7 @@ std::string MainControlName(int id) {
 }
 
 std::optional<int> MainControlIdOf(const std::string& name) {
-  for (const MainControlSpec& control : MainControls()) {
+  for (const MainControlEntry& control : MainControls()) {
     if (control.name == name) {
       return control.id;
     }

@@ -43,7 +43,7 @@ enum class ControlKind {
 // One control: its ID, its name ("cmdStart"; a member of a control array "lblGState_3"
 // with its index), what it is, and its place in the designed window, in pixels of the
 // client area at the designed size.
-struct MainControlSpec {
+struct MainControlEntry {
   int id;
   std::string name;
   int index;  // the index within its control array, -1 for a single control
@@ -54,7 +54,7 @@ struct MainControlSpec {
 // Every control of the main window, in the order they are made (frames before what
 // lies in them, so that what lies in a frame is drawn over it).
 inline constexpr std::size_t kMainControlCount = 42;
-const std::array<MainControlSpec, kMainControlCount>& MainControls();
+const std::array<MainControlEntry, kMainControlCount>& MainControls();
 
 // The position of a control ID in MainControls(); nullopt for an ID the window does not have.
 std::optional<std::size_t> MainControlSlot(int id);

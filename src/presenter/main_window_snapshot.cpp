@@ -83,9 +83,9 @@ MainWindowSnapshot ComposeMainWindow(const MainView& view, bool fullStatus, bool
   s.clientWidth = static_cast<int>(std::lround(kMainDesignWidth * scale));
   s.clientHeight = static_cast<int>(std::lround((fullStatus ? kMainDesignHeight : kMainReducedHeight) * scale));
   s.fontPixels = std::max(6, static_cast<int>(std::lround(kMainFontPixels * scale)));
-  const auto& specs = MainControls();
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    s.controls[i].place = Scaled(specs[i].design, scale);
+  const auto& entries = MainControls();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    s.controls[i].place = Scaled(entries[i].design, scale);
   }
 
   Show(s.Control(kIdFraGround), view.fraGround);

@@ -50,13 +50,13 @@ bool SamePlace(const WindowRect& a, const WindowRect& b) {
 void WinMainWindow::CreateControls() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  const auto& specs = MainControls();
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const NativeKind native = NativeOf(specs[i].kind);
-    const WindowRect& at = specs[i].design;
-    m_controls[i] =
-        CreateWindowExW(0, native.windowClass, L"", WS_CHILD | native.style, at.x, at.y, at.width, at.height, m_window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(specs[i].id)), GetModuleHandleW(nullptr), nullptr);
+  const auto& entries = MainControls();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const NativeKind native = NativeOf(entries[i].kind);
+    const WindowRect& at = entries[i].design;
+    m_controls[i] = CreateWindowExW(0, native.windowClass, L"", WS_CHILD | native.style, at.x, at.y, at.width,
+                                    at.height, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entries[i].id)),
+                                    GetModuleHandleW(nullptr), nullptr);
   }
   // Owned by nobody: a window that owns a popup is not always made topmost by every
   // window manager (Wine puts it just below the popup), and KeepOnTop must hold.
@@ -164,9 +164,9 @@ void WinMainWindow::Paint(const MainWindowSnapshot& snapshot) {
 
 void WinMainWindow::PaintControl(std::size_t slot, const ControlSnapshot& control, const ControlSnapshot& before) {
   HWND handle = m_controls[slot];
-  const MainControlSpec& spec = MainControls()[slot];
+  const MainControlEntry& entry = MainControls()[slot];
   if (!m_painted || control.text != before.text) {
-    SetWindowTextW(handle, NativeText(spec.kind, control.text).c_str());
+    SetWindowTextW(handle, NativeText(entry.kind, control.text).c_str());
   }
   if (!SamePlace(control.place, before.place)) {
     SetWindowPos(handle, nullptr, control.place.x, control.place.y, control.place.width, control.place.height,
