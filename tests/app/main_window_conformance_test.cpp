@@ -42,6 +42,8 @@ class MainWindowConformanceTest : public MainWindowFixture, public ::testing::Wi
         m_transport->faults().unansweredSends = 0;
         Click("cmdConnect");
         break;
+      case Step::kPointerLeaves: m_pointerInside = false; break;
+      case Step::kPointerComesBack: m_pointerInside = true; break;
     }
     // The cycles that follow, as the timer would run them.
     for (int i = 0; i < 2 && m_window->isVisible(); ++i) {
@@ -52,8 +54,14 @@ class MainWindowConformanceTest : public MainWindowFixture, public ::testing::Wi
 
   void Open() {
     aircraft.title = conformance::kParkedTitle;
-    OpenWindow(0);
+    OpenWindow(Played().reduceNoFocus ? 1 : 0);
+    m_window->SetPointerSource([this] {
+      const QRect frame = m_window->frameGeometry();
+      return m_pointerInside ? frame.center() : frame.bottomRight() + QPoint(200, 200);
+    });
   }
+
+  const Scenario& Played() const { return conformance::MainWindowScenarios()[GetParam()]; }
 
   // What the control shows as text: a button's caption, a label's text, a frame's title.
   QString TextOf(QWidget* widget) {
@@ -68,6 +76,8 @@ class MainWindowConformanceTest : public MainWindowFixture, public ::testing::Wi
     }
     return {};
   }
+
+  bool m_pointerInside = true;
 
   void ExpectShows(const Expect& e) {
     auto* widget = Find<QWidget>(e.control);
@@ -84,7 +94,7 @@ class MainWindowConformanceTest : public MainWindowFixture, public ::testing::Wi
 };
 
 TEST_P(MainWindowConformanceTest, ShowsWhatTheScenarioSays) {
-  const Scenario& scenario = conformance::MainWindowScenarios()[GetParam()];
+  const Scenario& scenario = Played();
   SCOPED_TRACE(scenario.name);
   for (const Step step : scenario.steps) {
     Play(step);

@@ -29,6 +29,8 @@ enum class Step {
   kCloseBox,               // the window's close box; a message that comes is answered OK
   kLoseLink,               // the simulator goes away; the next cycle finds it gone
   kReconnect,              // the simulator is back and the pilot clicks "Connect"
+  kPointerLeaves,          // the mouse pointer goes well away from the window
+  kPointerComesBack,       // the mouse pointer comes back over the window
 };
 
 // One control as it must show: visible or not, enabled or not (looked at only where it
@@ -45,7 +47,8 @@ struct Scenario {
   const char* name;
   std::vector<Step> steps;
   std::vector<Expect> expected;
-  bool programEnds = false;  // the program has ended by the last step
+  bool programEnds = false;    // the program has ended by the last step
+  bool reduceNoFocus = false;  // started with ReduceNoFocus on
 };
 
 // A look with some controls told otherwise: an entry of `more` takes the place of the
@@ -146,6 +149,17 @@ inline const std::vector<Scenario>& MainWindowScenarios() {
       {"a reconnect before BEGIN finds the gate",
        {Step::kStartBesideSimulator, Step::kLoseLink, Step::kReconnect},
        WaitingLook()},
+      {"reduced while the pointer is elsewhere",
+       {Step::kStartBesideSimulator, Step::kPointerLeaves},
+       With(WaitingLook(), {{"fraLocation", false, true}, {"lblStat_1", false, true}, {"Label1_2", false, true}}),
+       false,
+       true},
+      {"expanded when the pointer comes back",
+       {Step::kStartBesideSimulator, Step::kPointerLeaves, Step::kPointerComesBack},
+       WaitingLook(),
+       false,
+       true},
+      {"never reduced without ReduceNoFocus", {Step::kStartBesideSimulator, Step::kPointerLeaves}, WaitingLook()},
       {"the close box without the key lock ends the program", {Step::kStartBesideSimulator, Step::kCloseBox}, {}, true},
   };
   return kScenarios;

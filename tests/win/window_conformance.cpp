@@ -40,8 +40,12 @@ std::string Narrow(const std::wstring& text) {
 // One playing of a scenario: the program and the simulator it started.
 class Player {
  public:
-  Player(std::wstring programLine, std::wstring simLine)
-      : m_programLine(std::move(programLine)), m_simLine(std::move(simLine)) {}
+  // The program's settings (`settingsFile`) say ReduceNoFocus as the scenario wants it.
+  Player(std::wstring programLine, std::wstring simLine, std::wstring settingsFile, bool reduceNoFocus)
+      : m_programLine(std::move(programLine)),
+        m_simLine(std::move(simLine)),
+        m_settingsFile(std::move(settingsFile)),
+        m_reduceNoFocus(reduceNoFocus) {}
   ~Player() { EndAll(); }
 
   // Runs one step; false (with the reason) when it could not be done.
@@ -75,6 +79,8 @@ class Player {
         }
         PostMessageW(Control(m_main, "cmdConnect"), BM_CLICK, 0, 0);
         return Settle();
+      case Step::kPointerLeaves: PointerInside(false); return Settle();
+      case Step::kPointerComesBack: PointerInside(true); return Settle();
     }
     return false;
   }
@@ -115,6 +121,16 @@ class Player {
   }
 
  private:
+  void PointerInside(bool inside) const {
+    RECT frame{};
+    GetWindowRect(m_main, &frame);
+    if (inside) {
+      SetCursorPos((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    } else {
+      SetCursorPos(frame.right + 150, frame.bottom + 150);
+    }
+  }
+
   bool StartSimulator(std::string& problem) {
     if (!Start(m_simLine, nullptr, m_sim) || (m_simWindow = WaitForSimulatorWindow(m_sim, 15)) == nullptr) {
       problem = "the simulator did not start";
@@ -124,6 +140,7 @@ class Player {
   }
 
   bool StartProgram(bool besideSimulator, std::string& problem) {
+    WritePrivateProfileStringW(L"Settings", L"ReduceNoFocus", m_reduceNoFocus ? L"1" : L"0", m_settingsFile.c_str());
     if (!Start(m_programLine, nullptr, m_program) ||
         (m_main = WaitForWindow(m_program.dwProcessId, L"QuilvaneMain")) == nullptr) {
       problem = "the program did not open its window";
@@ -137,6 +154,7 @@ class Player {
       return Settle();
     }
     // The pilot waits for the first cycle: "I have the baton, BEGIN" can be clicked.
+    PointerInside(true);
     HWND start = Control(m_main, "cmdStart");
     for (int i = 0; i < 150 && !(IsWindowVisible(start) && IsWindowEnabled(start)); ++i) {
       Sleep(100);
@@ -194,6 +212,8 @@ class Player {
 
   std::wstring m_programLine;
   std::wstring m_simLine;
+  std::wstring m_settingsFile;
+  bool m_reduceNoFocus = false;
   PROCESS_INFORMATION m_program{};
   PROCESS_INFORMATION m_sim{};
   HWND m_simWindow = nullptr;
@@ -227,7 +247,7 @@ int main() {
   const std::wstring simLine = L"\"" + std::wstring(argv[4]) + L"\" --scenario \"" + scenarioFile +
                                L"\" --airports \"" + argv[5] + L"\" --user-appdata";
   for (const Scenario& scenario : conformance::MainWindowScenarios()) {
-    Player player(argv[3], simLine);
+    Player player(argv[3], simLine, work + L"\\app\\Quilvane.ini", scenario.reduceNoFocus);
     std::string problem;
     bool played = true;
     for (const Step step : scenario.steps) {
