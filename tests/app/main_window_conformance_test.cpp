@@ -44,6 +44,7 @@ class MainWindowConformanceTest : public MainWindowFixture, public ::testing::Wi
         break;
       case Step::kPointerLeaves: m_pointerInside = false; break;
       case Step::kPointerComesBack: m_pointerInside = true; break;
+      case Step::kTakeOff: TakeOff(); break;
     }
     // The cycles that follow, as the timer would run them.
     for (int i = 0; i < 2 && m_window->isVisible(); ++i) {

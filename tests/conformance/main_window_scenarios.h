@@ -31,6 +31,7 @@ enum class Step {
   kReconnect,              // the simulator is back and the pilot clicks "Connect"
   kPointerLeaves,          // the mouse pointer goes well away from the window
   kPointerComesBack,       // the mouse pointer comes back over the window
+  kTakeOff,                // the aircraft rolls and climbs away (the parked one leaves the gate by itself)
 };
 
 // One control as it must show: visible or not, enabled or not (looked at only where it
@@ -122,6 +123,23 @@ inline std::vector<Expect> ReadyLook(std::initializer_list<Expect> more = {}) {
   return With(std::move(look), more);
 }
 
+// What the window shows en route, every rule kept.
+inline std::vector<Expect> EnRouteLook(std::initializer_list<Expect> more = {}) {
+  std::vector<Expect> look = {
+      {"cmdStart", true, false, "En-Route..."},
+      {"cmdAbort", true, true, "ABORT LEG"},
+      {"fraGround", false, true},
+      {"fraEnroute", true, true, "En-Route state"},
+      {"lblEState_0", true, true, "no jump"},
+      {"lblEState_3", true, true, "Slew off"},
+      {"lblEState_8", true, true, "Same A/C"},
+      {"fraLocation", true, true, "Location + Statistics"},
+      {"lblStat_6", true, true, "0, Overspeed: 0.0 sec."},
+      {"cmdSet_0", true, false},
+  };
+  return With(std::move(look), more);
+}
+
 // Every scenario, in the order both runners play them.
 inline const std::vector<Scenario>& MainWindowScenarios() {
   static const std::vector<Scenario> kScenarios = {
@@ -149,6 +167,7 @@ inline const std::vector<Scenario>& MainWindowScenarios() {
       {"a reconnect before BEGIN finds the gate",
        {Step::kStartBesideSimulator, Step::kLoseLink, Step::kReconnect},
        WaitingLook()},
+      {"take-off", {Step::kStartBesideSimulator, Step::kBegin, Step::kTakeOff}, EnRouteLook()},
       {"reduced while the pointer is elsewhere",
        {Step::kStartBesideSimulator, Step::kPointerLeaves},
        With(WaitingLook(), {{"fraLocation", false, true}, {"lblStat_1", false, true}, {"Label1_2", false, true}}),

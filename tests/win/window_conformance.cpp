@@ -13,6 +13,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,6 +82,19 @@ class Player {
         return Settle();
       case Step::kPointerLeaves: PointerInside(false); return Settle();
       case Step::kPointerComesBack: PointerInside(true); return Settle();
+      case Step::kTakeOff: {
+        // The parked aircraft leaves the gate by itself a while after the simulator starts.
+        HWND start = Control(m_main, "cmdStart");
+        for (int i = 0; i < 900 && TextOf(start) != L"En-Route..."; ++i) {
+          Sleep(100);
+        }
+        if (TextOf(start) != L"En-Route...") {
+          problem = "no take-off (\"" + Narrow(TextOf(start)) + "\")";
+          return false;
+        }
+        Sleep(3000);  // climbing away
+        return true;
+      }
     }
     return false;
   }
@@ -220,16 +234,16 @@ class Player {
   HWND m_main = nullptr;
 };
 
-// The parked aircraft of the table, ready for a leg at North Island; nobody presses
-// Enter, so it stays at the gate.
-void WriteParkedScenario(const std::wstring& file) {
+// The parked aircraft of the table, ready for a leg at North Island; it stays at the
+// gate, or leaves it by itself 25 s after the simulator starts for a take-off.
+void WriteParkedScenario(const std::wstring& file, bool takeOff) {
   std::ofstream(std::filesystem::path(file))
       << "sim fs2004\n"
       << "aircraft piston 1 " << conformance::kParkedTitle << "\n"
       << "weight 1800 lb\nfuel 200 lb\nburn 60 lb/h\nmaxspeed 120 kt\n"
       << "from KNZY 26 ft to KSAN 17 ft\ntaxi 15 kt 3 s\nrotate 60 kt\n"
       << "climb 700 fpm 80 kt\ncruise 2000 ft 100 kt\ndescent 500 fpm 90 kt\napproach 70 kt\n"
-      << "start enter\n";
+      << (takeOff ? "start after 25 s\n" : "start enter\n");
 }
 
 }  // namespace
@@ -243,10 +257,11 @@ int main() {
   Checks checks(argv[1]);
   const std::wstring work = argv[2];
   const std::wstring scenarioFile = work + L"\\parked.scn";
-  WriteParkedScenario(scenarioFile);
   const std::wstring simLine = L"\"" + std::wstring(argv[4]) + L"\" --scenario \"" + scenarioFile +
                                L"\" --airports \"" + argv[5] + L"\" --user-appdata";
   for (const Scenario& scenario : conformance::MainWindowScenarios()) {
+    WriteParkedScenario(
+        scenarioFile, std::find(scenario.steps.begin(), scenario.steps.end(), Step::kTakeOff) != scenario.steps.end());
     Player player(argv[3], simLine, work + L"\\app\\Quilvane.ini", scenario.reduceNoFocus);
     std::string problem;
     bool played = true;
