@@ -9,22 +9,13 @@
 #include <functional>
 #include <string>
 
-#include "geo/airport_database.h"
-#include "monitor/connection_control.h"
-#include "monitor/error_counter.h"
-#include "monitor/monitor.h"
-#include "monitor/sample_hooks.h"
 #include "real_airports.h"
-#include "records/app_folders.h"
-#include "records/logs.h"
+#include "session/run_core.h"
 #include "sim/aircraft_state.h"
 #include "sim/offset_space.h"
 #include "sim/publisher.h"
 #include "sim/request_processor.h"
-#include "simlink/fsuipc_client.h"
 #include "simlink/in_process_transport.h"
-#include "simlink/sim_config_files.h"
-#include "simlink/sim_readers.h"
 #include "util/paths.h"
 #include "util/user_interface.h"
 
@@ -51,19 +42,23 @@ class QuietUserInterface final : public UserInterface {
 // Passes every line on to the real logs and counts the error entries (each begins with "ERROR").
 class CountingLog final : public EventLog {
  public:
-  explicit CountingLog(EventLog& next) : m_next(next) {}
-  void WriteSystemLog(const std::string& text) override { m_next.WriteSystemLog(text); }
+  // Puts itself in front of `next` (which outlives it) and is the log the run writes to.
+  EventLog& Before(EventLog& next) {
+    m_next = &next;
+    return *this;
+  }
+  void WriteSystemLog(const std::string& text) override { m_next->WriteSystemLog(text); }
   void WriteErrorLog(const std::string& text) override {
     m_errors += text.rfind("ERROR", 0) == 0 ? 1 : 0;
-    m_next.WriteErrorLog(text);
+    m_next->WriteErrorLog(text);
   }
-  void SetLegStart(double batonGotUtc) override { m_next.SetLegStart(batonGotUtc); }
+  void SetLegStart(double batonGotUtc) override { m_next->SetLegStart(batonGotUtc); }
 
   // The error entries written so far.
   std::int64_t Errors() const { return m_errors; }
 
  private:
-  EventLog& m_next;
+  EventLog* m_next = nullptr;
   std::int64_t m_errors = 0;
 };
 
@@ -84,19 +79,16 @@ class Program {
       : m_folder(std::filesystem::temp_directory_path() / ("quilvane-bench-monitor-" + std::to_string(getpid()))),
         m_processor(m_space),
         m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
-        m_client(m_transport),
         m_clock(38000.5),
-        m_reader(m_client, m_clock),
-        m_config(m_reader, m_clock, m_locale, [this] { return Utf8FromPath(m_folder / "appdata"); }),
-        m_folders(m_folder, m_clock),
-        m_logs(m_folders, m_clock, m_locale),
-        m_log(m_logs),
-        m_errors(m_log, m_clock, m_locale),
-        m_airports(m_folder / "DATA"),
-        m_monitor(MonitorContext{m_reader, m_config, m_errors, m_log, m_clock, m_ui, m_reports, m_reports,
-                                 positions != nullptr ? *positions : static_cast<PositionReporter&>(m_reports),
-                                 m_settings, m_locale}),
-        m_connection(m_monitor, m_client, m_config, m_log, m_ui, m_reports, m_locale, "Quilvane") {
+        m_run(CoreConfig(),
+              RunCorePorts{m_transport, m_clock, m_ui, m_reports, m_reports,
+                           positions != nullptr ? *positions : static_cast<PositionReporter&>(m_reports), m_settings}),
+        m_client(m_run.Client()),
+        m_reader(m_run.Reader()),
+        m_folders(m_run.Folders()),
+        m_airports(m_run.Airports()),
+        m_monitor(m_run.GetMonitor()),
+        m_connection(m_run.Connection()) {
     std::filesystem::create_directories(m_folder / "appdata" / "Microsoft" / "FS9");
     std::ofstream(m_folder / "appdata" / "Microsoft" / "FS9" / "FS9.CFG")
         << "[REALISM]\nCrashDetection=1\nStressDamage=True\nUnlimitedFuel=False\n"
@@ -110,7 +102,6 @@ class Program {
     aircraft.localTime = 38000.5;
     aircraft.fsuipcVersion = 0x34550007;
     sim::PublishState(aircraft, m_space);
-    WireSampleHooks(m_reader.Hooks(), m_errors, m_config, m_airports, m_clock, m_locale);
     m_connection.StartUp();
     m_connection.Form_Activate();
   }
@@ -121,6 +112,13 @@ class Program {
 
   void Publish() { sim::PublishState(aircraft, m_space); }
 
+  // The run's folder and separators, its log counted on the way.
+  RunCoreConfig CoreConfig() {
+    RunCoreConfig config(m_folder, m_locale, [this] { return Utf8FromPath(m_folder / "appdata"); });
+    config.logTap = [this](Logs& logs) -> EventLog& { return m_log.Before(logs); };
+    return config;
+  }
+
   std::filesystem::path m_folder;
   bool filled = false;  // the table holds airports placed like real ones
   FormatLocale m_locale;
@@ -128,20 +126,18 @@ class Program {
   sim::OffsetSpace m_space;
   sim::RequestProcessor m_processor;
   InProcessTransport m_transport;
-  FsuipcClient m_client;
   ManualClock m_clock;
-  SimReader m_reader;
-  SimConfigFiles m_config;
-  AppFolders m_folders;
-  Logs m_logs;
-  CountingLog m_log;
-  ErrorCounter m_errors;
-  AirportDatabase m_airports;
   QuietUserInterface m_ui;
   NoReports m_reports;
   MonitorSettings m_settings;
-  Monitor m_monitor;
-  ConnectionControl m_connection;
+  CountingLog m_log;
+  RunCore m_run;
+  FsuipcClient& m_client;
+  SimReader& m_reader;
+  AppFolders& m_folders;
+  AirportDatabase& m_airports;
+  Monitor& m_monitor;
+  ConnectionControl& m_connection;
 };
 
 }  // namespace quilvane::bench

@@ -1,152 +1,124 @@
 #include "app/frm_main.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCursor>
-#include <QLayout>
-#include <QVBoxLayout>
-
-#include "monitor/auto_baton.h"
-#include "settings/qt_window_placement.h"
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace quilvane {
+namespace {
+
+WindowRect RectOf(const QRect& rect) {
+  return WindowRect{rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+ScreenRect RectOfScreen(const QRect& rect) {
+  return ScreenRect{rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+}  // namespace
 
 frmMain::frmMain(Session& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_monitor(session.GetMonitor()), m_pointer([] { return QCursor::pos(); }) {
+    : QWidget(parent), m_pointer([] { return QCursor::pos(); }), m_presenter(session, *this) {
   setObjectName("frmMain");
   setAttribute(Qt::WA_DeleteOnClose, false);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(6, 6, 6, 6);
-  layout->setSpacing(6);
-  layout->addWidget(BuildLampPanels());
-  layout->addWidget(BuildButtons());
-  layout->addWidget(BuildSmallButtons());
-  m_fraLocation = BuildStatusPanel();
-  layout->addWidget(m_fraLocation);
-  layout->addStretch(1);
-
   m_timer1.setObjectName("Timer1");
-  connect(&m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-  m_monitor.SetRefreshLayout([this] { RefreshLayout(); });
-
-  // Mouse moves over these run the reduce/expand step, so a reduced window opens at once.
-  setMouseTracking(true);
-  installEventFilter(this);
-  for (QWidget* w : std::initializer_list<QWidget*>{m_fraGround, m_fraEnroute, m_fraLocation, m_cmdStart, m_cmdAbort}) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
-
-  // Form_Load: the start-up steps (placement, settings, data), then the window style
-  // object, already told whether to keep on top, attached to the window.
-  m_session.AttachMainWindow(
-      &m_stacking,
-      [this] {
-        // Fitted to the screen at the size the window opens with.
-        adjustSize();
-        RestoreWidgetPlacement(*this, m_session.Store());
-      },
-      [this] { SaveWidgetPlacement(*this, m_session.Store()); }, [this] { Expand(); });
-  m_session.Connection().StartUp();
+  connect(&m_timer1, &QTimer::timeout, this, [this] { m_presenter.Timer1_Timer(); });
+  BuildControls();
+  m_presenter.SetSettingsHandler([this] { emit settingsRequested(); });
+  // Form_Load: the start-up steps, then the window style object attached to the window.
+  m_presenter.Form_Load();
   m_windowStyle.SetClient(this);
-  Paint();
-  adjustSize();
-  m_baseFontPointSize = font().pointSize();
+  m_presenter.Paint();
 }
 
 frmMain::~frmMain() {
-  m_session.AttachMainWindow(nullptr, {}, {});
   m_timer1.stop();
-  m_monitor.SetRefreshLayout({});
   m_windowStyle.SetClient(nullptr);
 }
 
-void frmMain::Stacking::SetTopmost(bool topmost) {
-  WindowStyle style = m_style.Style();
-  style.SetTopMost(topmost);
-  m_style.SetStyle(style);
+void frmMain::Later(std::function<void()> step) {
+  QTimer::singleShot(0, this, std::move(step));
 }
 
-void frmMain::Paint() {
-  const MainView& view = m_monitor.View();
-  setWindowTitle(QString::fromStdString(view.caption));
-  PaintLamps(view);
-  PaintButtons(view);
-  PaintStatus(view);
-  if (m_lookChanged && FullStatus() && !isMaximized() && !isMinimized()) {
-    // The not-connected text and the status frame differ in height; fit the window to the look.
-    m_lookChanged = false;
-    // After the hidden controls have left the layout; the fitted size is the designed one.
-    QTimer::singleShot(0, this, [this] {
-      adjustSize();
-      m_designSize = size();
-      m_scale = 1.0;
-    });
+WindowFacts frmMain::Facts() const {
+  WindowFacts facts;
+  facts.frame = RectOf(frameGeometry());
+  facts.client = RectOf(geometry());
+  facts.state = isMinimized()                    ? WindowShowState::kMinimised
+                : isMaximized() || isFullScreen() ? WindowShowState::kMaximised
+                                                  : WindowShowState::kNormal;
+  const QPoint pointer = m_pointer();
+  facts.pointerX = pointer.x();
+  facts.pointerY = pointer.y();
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary != nullptr) {
+    facts.screens.push_back(RectOfScreen(primary->availableGeometry()));
   }
-  FollowTimer(view);
-  AfterPaint();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) {
+      facts.screens.push_back(RectOfScreen(screen->availableGeometry()));
+    }
+  }
+  return facts;
 }
 
-void frmMain::FollowTimer(const MainView& view) {
-  if (m_timer1.interval() != view.timerInterval) {
-    m_timer1.setInterval(view.timerInterval);
-  }
-  if (view.timerEnabled && !m_timer1.isActive()) {
-    m_timer1.start();
-  } else if (!view.timerEnabled && m_timer1.isActive()) {
-    m_timer1.stop();
-  }
+void frmMain::PlaceClientArea(const WindowRect& client) {
+  setGeometry(client.x, client.y, client.width, client.height);
 }
 
-void frmMain::AfterPaint() {
-  if (m_autoBaton && !m_pressQueued && !m_monitor.CycleBusy() &&
-      m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.LegAirborne())) {
-    // Pressed from the event loop, as a click would be, not from inside a cycle: the
-    // event pump of the reduce/expand step runs inside one, and a click taken there
-    // shows only once the cycle ends (the paint after it asks again).
-    m_pressQueued = true;
-    QTimer::singleShot(0, this, [this] {
-      m_pressQueued = false;
-      if (!m_monitor.CycleBusy() && m_cmdStart->isVisible() && m_cmdStart->isEnabled()) {
-        m_cmdStart->click();
-      }
-    });
-  }
-  if (m_exitAfterReport && m_session.Reports().ReportsWritten() > 0 && !m_closingByProgram) {
-    m_closingByProgram = true;
-    QTimer::singleShot(0, this, [this] { close(); });
-  }
+void frmMain::SetNormalState() {
+  setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-void frmMain::Timer1_Timer() {
-  m_monitor.Timer1_Timer();
-  Paint();
-}
-
-void frmMain::Form_Activate() {
-  m_session.Activate();
-  Paint();
+void frmMain::EndProgram() {
+  m_ending = true;
+  m_timer1.stop();
+  m_windowStyle.SetClient(nullptr);
+  // Asked from the window's own close event, that close goes through; otherwise it closes now.
+  if (!m_inCloseEvent) {
+    close();
+  }
+  // A dialog still open (a warning the pilot closed the main window under) goes with
+  // it: the program ends with its main window.
+  while (QWidget* dialog = QApplication::activeModalWidget()) {
+    if (!dialog->close()) {
+      break;
+    }
+  }
+  QCoreApplication::quit();
 }
 
 bool frmMain::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
-    // Connecting opens message boxes; let the activation finish first.
-    QTimer::singleShot(0, this, [this] { Form_Activate(); });
+    m_presenter.Form_Activate();
   }
   return QWidget::event(event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  // The pilot's close box and the window menu are held by the key lock; our own close is not.
-  const bool fromCloseBox = !m_closingByProgram;
-  if (!m_session.Connection().Form_QueryUnload(fromCloseBox)) {
-    event->ignore();
+  if (m_ending) {
+    event->accept();
     return;
   }
-  m_timer1.stop();
-  m_windowStyle.SetClient(nullptr);
-  m_session.Connection().Form_Unload();
-  event->accept();
+  // The presenter decides: the window goes when it ended the program.
+  m_inCloseEvent = true;
+  m_presenter.CloseRequested(true);
+  m_inCloseEvent = false;
+  event->setAccepted(m_ending);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+    m_presenter.PointerMoved();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  m_presenter.ClientResized(width());
 }
 
 }  // namespace quilvane

@@ -1,29 +1,24 @@
 #pragma once
 
-#include <QGroupBox>
-#include <QLabel>
 #include <QPoint>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 #include "app/qt_window_style.h"
-#include "app/session.h"
-#include "monitor/auto_baton.h"
-#include "monitor/main_view.h"
-#include "settings/settings_io.h"
+#include "presenter/main_window_presenter.h"
+#include "presenter/main_window_skin.h"
+#include "session/session.h"
 
 namespace quilvane {
 
-// The main window: paints the monitor's MainView model (lamp panels, status rows,
-// buttons, the key lock, the no-connection text), forwards clicks to the monitor
-// and the connection control, runs Timer1, and reduces to its lamp panels while
-// the pointer is elsewhere. Every decision is taken by the core; this class only
-// paints and forwards. Controls carry their names as object names; members of a
-// control array are "<name>_<index>" with the index also in the property "index".
-class frmMain final : public QWidget {
+// The main window in Qt: one widget per control of the main window's table, placed
+// and painted from the presenter's snapshot, every click, pointer move, resize and
+// close handed to the presenter (MainWindowPresenter), which decides everything.
+// Controls carry their names as object names; members of a control array are
+// "<name>_<index>" with the index also in the property "index".
+class frmMain final : public QWidget, public MainWindowSkin {
   Q_OBJECT
 
  public:
@@ -31,29 +26,40 @@ class frmMain final : public QWidget {
   explicit frmMain(Session& session, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // Paints the model onto the widgets and follows Timer1's state; after every cycle and click.
-  void Paint();
+  // The presenter that decides what the window shows.
+  MainWindowPresenter& Presenter() { return m_presenter; }
+
+  // Paints the model now (after the settings were saved, and in the tests).
+  void Paint() { m_presenter.Paint(); }
 
   // The reduce/expand step.
-  void RefreshLayout();
+  void RefreshLayout() { m_presenter.RefreshLayout(); }
 
   // The window's full-status flag: true while "Location + Statistics" shows.
-  bool FullStatus() const;
+  bool FullStatus() const { return m_presenter.FullStatus(); }
 
   // Where the pointer is, in screen pixels (the system's pointer unless a test sets another source).
   void SetPointerSource(std::function<QPoint()> source) { m_pointer = std::move(source); }
 
   // Presses "I have the baton, BEGIN" and "Baton is free, END" as soon as they are enabled.
-  void SetAutoBaton(bool on) { m_autoBaton = on; }
+  void SetAutoBaton(bool on) { m_presenter.SetAutoBaton(on); }
 
   // Closes the window once a leg's reports are written.
-  void SetExitAfterReport(bool on) { m_exitAfterReport = on; }
+  void SetExitAfterReport(bool on) { m_presenter.SetExitAfterReport(on); }
 
   // Timer1, which drives the monitor cycle.
   QTimer& Timer1() { return m_timer1; }
 
   // The window-style object attached at start-up.
   clsWindowStyle& WindowStyleObject() { return m_windowStyle; }
+
+  // The skin's part (MainWindowSkin).
+  void Paint(const MainWindowSnapshot& snapshot) override;
+  WindowFacts Facts() const override;
+  void PlaceClientArea(const WindowRect& client) override;
+  void SetNormalState() override;
+  void Later(std::function<void()> step) override;
+  void EndProgram() override;
 
  signals:
   // "Settings" was clicked: whoever owns the settings window shows it.
@@ -66,79 +72,18 @@ class frmMain final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Building, one part per concern (frm_main_*.cpp).
-  QWidget* BuildLampPanels();
-  QWidget* BuildButtons();
-  QWidget* BuildSmallButtons();
-  QGroupBox* BuildStatusPanel();
+  void BuildControls();
+  void PaintControl(std::size_t slot, const ControlSnapshot& control);
 
-  // Painting, one part per concern.
-  void PaintLamps(const MainView& view);
-  void PaintButtons(const MainView& view);
-  void PaintStatus(const MainView& view);
-  void FollowTimer(const MainView& view);
-
-  // Click handlers.
-  void Timer1_Timer();
-  void cmdStart_Click();
-  void cmdAbort_Click();
-  void cmdConnect_Click();
-  void cmdKeyLock_Click();
-  void cmdSet_Click(int index);
-  void cmdSettings_Click();
-  void Form_Activate();
-  void AfterPaint();
-
-  // Reduce and expand.
-  void Reduce();
-  void Expand();
-  void ScaleContents();
-  bool PointerInside() const;
-
-  // Keeps the window on top through its window-style object, as the settings say.
-  class Stacking final : public WindowStacking {
-   public:
-    explicit Stacking(clsWindowStyle& style) : m_style(style) {}
-    void SetTopmost(bool topmost) override;
-
-   private:
-    clsWindowStyle& m_style;
-  };
-
-  Session& m_session;
-  Monitor& m_monitor;
   QTimer m_timer1;
   clsWindowStyle m_windowStyle;
-  Stacking m_stacking{m_windowStyle};
-
-  QGroupBox* m_fraGround = nullptr;
-  QGroupBox* m_fraEnroute = nullptr;
-  QGroupBox* m_fraLocation = nullptr;
-  std::array<QLabel*, kGroundLampCount> m_lblGState{};
-  std::array<QLabel*, kEnrouteLampCount> m_lblEState{};
-  std::array<QLabel*, kStatusRowCount> m_Label1{};
-  std::array<QLabel*, kStatusRowCount> m_lblStat{};
-  QLabel* m_lblNotConnect = nullptr;
-  QPushButton* m_cmdStart = nullptr;
-  QPushButton* m_cmdAbort = nullptr;
-  QPushButton* m_cmdConnect = nullptr;
-  QPushButton* m_cmdKeyLock = nullptr;
-  QPushButton* m_cmdSettings = nullptr;
-  QPushButton* m_cmdStat = nullptr;
-  std::array<QPushButton*, 2> m_cmdSet{};
-
+  std::array<QWidget*, kMainControlCount> m_controls{};
   std::function<QPoint()> m_pointer;
-  bool m_autoBaton = false;
-  AutoBaton m_autoBatonHand;
-  bool m_exitAfterReport = false;
-  bool m_closingByProgram = false;  // a close of ours, not the pilot's close box or menu
-  bool m_pressQueued = false;
-  bool m_lookChanged = false;      // connected or not-connected look switched: fit the window
-  bool m_layoutSuspended = false;  // no rescaling while reducing or expanding
-  int m_reducedBy = 0;             // pixels taken off by the last reduce, given back by the expand
-  QSize m_designSize;              // the expanded window's size at first showing
-  int m_baseFontPointSize = 0;
-  double m_scale = 1.0;
+  int m_focusRequest = 0;
+  int m_fontPixels = 0;
+  bool m_ending = false;       // the presenter ended the program: the close goes through
+  bool m_inCloseEvent = false;  // the pilot's close is being decided
+  MainWindowPresenter m_presenter;
 };
 
 }  // namespace quilvane

@@ -9,10 +9,11 @@
 #include "app/frm_main.h"
 #include "app/program_windows.h"
 #include "app/qt_app_environment.h"
+#include "app/qt_termination_watch.h"
 #include "app/qt_user_interface.h"
-#include "app/session.h"
 #include "net/qt_http_client.h"
 #include "records/summary_renderer.h"
+#include "session/session.h"
 #include "settings/memory_secret_store.h"
 #include "settings/qt_secret_store.h"
 #include "settings/qt_settings_store.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
 
   frmMain window(session);
   ui.SetParentWindow(&window);
+  warningDialog.SetParentWindow(&window);
   ProgramWindows windows(session, window);
   session.SetSummaryImageShown([&windows](const SummaryDrawing& drawing, const std::filesystem::path& jpeg) {
     windows.ShowImageWindow(drawing, jpeg);
@@ -117,6 +119,8 @@ int main(int argc, char** argv) {
   QObject::connect(&window, &frmMain::settingsRequested, &window, [&windows] { windows.ShowSettingsWindow(); });
   window.SetAutoBaton(options.autoBaton);
   window.SetExitAfterReport(options.exitAfterReport);
+  // Told to end from outside (SIGTERM, the session ending): the same steps as a close.
+  QtTerminationWatch termination([&window] { window.Presenter().SessionEnding(); });
   window.show();
   window.activateWindow();
   const int code = QApplication::exec();

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/session.h"
 #include "records/summary_drawing.h"
+#include "session/session.h"
 
 namespace quilvane {
 

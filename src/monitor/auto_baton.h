@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "monitor/main_view.h"
 #include "monitor/monitor_ports.h"
@@ -41,11 +42,18 @@ class ReportWatch final : public LegReporter {
   // How many report files of this run could not be written.
   int ReportsFailed() const { return m_failed; }
 
+  // The last leg's summary image and flight log: where they went and whether they are
+  // on disk; empty before the first leg of the run is reported.
+  const std::optional<ReportFile>& LastImage() const { return m_lastImage; }
+  const std::optional<ReportFile>& LastFlightLog() const { return m_lastFlightLog; }
+
  private:
   LegReporter& m_inner;
   std::function<void()> m_onReported;
   int m_reports = 0;
   int m_failed = 0;
+  std::optional<ReportFile> m_lastImage;
+  std::optional<ReportFile> m_lastFlightLog;
 };
 
 }  // namespace quilvane

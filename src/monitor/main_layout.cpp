@@ -43,12 +43,11 @@ WindowRect ExpandedFrame(const WindowRect& frame, int captionHeight, int locatio
   return expanded;
 }
 
-double LayoutScale(int designWidth, int designHeight, int width, int height) {
-  if (designWidth <= 0 || designHeight <= 0 || width <= 0 || height <= 0) {
+double LayoutScale(int designWidth, int width) {
+  if (designWidth <= 0 || width <= 0) {
     return 1.0;
   }
-  const double scale = std::min(static_cast<double>(width) / designWidth, static_cast<double>(height) / designHeight);
-  return std::clamp(scale, 0.5, 3.0);
+  return std::clamp(static_cast<double>(width) / designWidth, 0.5, 3.0);
 }
 
 }  // namespace quilvane

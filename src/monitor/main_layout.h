@@ -40,8 +40,9 @@ WindowRect ReducedFrame(const WindowRect& frame, int captionHeight, int location
 // The exact reverse of ReducedFrame.
 WindowRect ExpandedFrame(const WindowRect& frame, int captionHeight, int locationHeight);
 
-// How much the window's contents grow or shrink with the window: the smaller of the
-// width and height ratios to the designed size, kept between 0.5 and 3.
-double LayoutScale(int designWidth, int designHeight, int width, int height);
+// How much the window's contents grow or shrink with the window: its width against the
+// designed width, kept between 0.5 and 3. The height follows the look (reduced or
+// expanded), so it cannot tell whether the pilot sized the window.
+double LayoutScale(int designWidth, int width);
 
 }  // namespace quilvane

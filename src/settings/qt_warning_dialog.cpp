@@ -11,7 +11,11 @@
 namespace quilvane {
 
 void QtWarningDialog::Run(WarningModel& model) {
-  QDialog dialog;
+  QDialog dialog(m_parent.data());
+  // A main window kept on top of all others would hide a dialog that is not.
+  if (m_parent != nullptr && m_parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  }
   dialog.setObjectName("frmWarn");
   dialog.setWindowTitle(QString::fromStdString(model.Caption()));
   dialog.setModal(true);

@@ -1,5 +1,6 @@
 #include "settings/window_placement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -47,8 +48,11 @@ void SaveWindowPlacement(PlacementWindow& window, SettingsStore& store, const st
   store.Flush();
 }
 
-void RestoreWindowPlacement(PlacementWindow& window, SettingsStore& store, const ScreenRect& screen,
+void RestoreWindowPlacement(PlacementWindow& window, SettingsStore& store, const std::vector<ScreenRect>& screens,
                             const std::string& name) {
+  if (screens.empty()) {
+    return;
+  }
   const std::string suffix = name.empty() ? window.Name() : name;
   WindowPosition place{ReadPlacementValue(store, "Left$" + suffix, kNothingStored),
                        ReadPlacementValue(store, "Top" + suffix, kNothingStored)};
@@ -56,12 +60,33 @@ void RestoreWindowPlacement(PlacementWindow& window, SettingsStore& store, const
   const int width = ReadPlacementValue(store, "Width" + suffix, current.width);
   const int height = ReadPlacementValue(store, "Height" + suffix, current.height);
   if (place.left != kNothingStored) {
-    place = FitToScreen(place, width, height, screen);
+    place = FitToScreen(place, width, height, ScreenHolding(place.left, place.top, width, height, screens));
   }
   if (place.left == kNothingStored || place.top == kNothingStored) {
-    place = CentreOnScreen(current.width, current.height, screen);
+    place = CentreOnScreen(current.width, current.height, screens.front());
   }
   window.Move(place.left, place.top);
+}
+
+void RestoreWindowPlacement(PlacementWindow& window, SettingsStore& store, const ScreenRect& screen,
+                            const std::string& name) {
+  RestoreWindowPlacement(window, store, std::vector<ScreenRect>{screen}, name);
+}
+
+const ScreenRect& ScreenHolding(int left, int top, int width, int height, const std::vector<ScreenRect>& screens) {
+  const ScreenRect* best = &screens.front();
+  long long bestArea = 0;
+  for (const ScreenRect& screen : screens) {
+    const long long across =
+        std::min<long long>(left + width, screen.left + screen.width) - std::max(left, screen.left);
+    const long long down = std::min<long long>(top + height, screen.top + screen.height) - std::max(top, screen.top);
+    const long long area = across > 0 && down > 0 ? across * down : 0;
+    if (area > bestArea) {
+      bestArea = area;
+      best = &screen;
+    }
+  }
+  return *best;
 }
 
 WindowPosition FitToScreen(WindowPosition saved, int width, int height, const ScreenRect& screen) {

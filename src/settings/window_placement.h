@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "settings/settings_store.h"
 
@@ -63,10 +64,19 @@ class PlacementWindow {
 // "Width" and "Height" followed by the name (the window's own name when empty).
 void SaveWindowPlacement(PlacementWindow& window, SettingsStore& store, const std::string& name = {});
 
-// Moves the window to its saved place, fitted to the screen; centres it when nothing
-// is saved. Size and state are not restored.
+// Moves the window to its saved place, fitted to the screen that holds most of it
+// (the first of `screens`, the primary one, when none does); centres it on the primary
+// screen when nothing is saved. Size and state are not restored.
+void RestoreWindowPlacement(PlacementWindow& window, SettingsStore& store, const std::vector<ScreenRect>& screens,
+                            const std::string& name = {});
+
+// The same with one screen.
 void RestoreWindowPlacement(PlacementWindow& window, SettingsStore& store, const ScreenRect& screen,
                             const std::string& name = {});
+
+// The screen that holds the largest part of the rectangle at (left, top) of that size;
+// the first screen when none holds any of it. `screens` must not be empty.
+const ScreenRect& ScreenHolding(int left, int top, int width, int height, const std::vector<ScreenRect>& screens);
 
 // A saved place moved back onto the screen where it lies mostly off it: more than
 // nine tenths off the left or top edge goes to 0; less than a tenth of the width left

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "settings/memory_secret_store.h"
 #include "settings/settings_defaults.h"
 #include "util/clock.h"
@@ -108,7 +108,7 @@ int main() {
 
   WinMainWindow window(session);
   WinSettingsWindow settingsWindow(session.SettingsLinks([&window] { window.Paint(); }), session.Store());
-  window.SetSettingsHandler([&] { settingsWindow.Open(window.Handle()); });
+  window.Presenter().SetSettingsHandler([&] { settingsWindow.Open(window.Handle()); });
 
   // The summary image of a leg, shown when a pilot is there to look at it.
   if (!options.autoBaton && !options.exitAfterReport) {
@@ -118,13 +118,14 @@ int main() {
     });
   }
 
-  window.SetAutoBaton(options.autoBaton);
-  window.SetExitAfterReport(options.exitAfterReport);
+  window.Presenter().SetAutoBaton(options.autoBaton);
+  window.Presenter().SetExitAfterReport(options.exitAfterReport);
   if (!window.Create()) {
     Tell("Quilvane: the main window could not be created\n", true);
     return 1;
   }
   ui.SetOwnerWindow(window.Handle());
+  warningDialog.SetOwnerWindow(window.Handle());
   window.Show(SW_SHOWNORMAL);
   SetForegroundWindow(window.Handle());
 
@@ -134,5 +135,6 @@ int main() {
     DispatchMessageW(&message);
   }
   ui.SetOwnerWindow(nullptr);
+  warningDialog.SetOwnerWindow(nullptr);
   return session.Reports().ReportsFailed() > 0 ? kExitReportNotWritten : 0;
 }

@@ -2,27 +2,46 @@
 
 #include <windowsx.h>
 
-#include "win/win_main_controls.h"
 #include "win/win_text.h"
+#include "win/win_user_interface.h"
 
 namespace quilvane {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuilvaneMain";
-constexpr UINT_PTR kTimer1 = 1;
-constexpr UINT kActivateMessage = WM_APP + 10;       // Form_Activate once the activation is done
-constexpr UINT kPressStartMessage = WM_APP + 11;     // the unattended pilot presses the leg button
-constexpr UINT kApplyStackingMessage = WM_APP + 12;  // the stacking of the style words put into effect
+constexpr UINT kLaterMessage = WM_APP + 10;  // a step the presenter asked to run later
+
+WindowRect RectOf(const RECT& rect) {
+  return WindowRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM data) {
+  auto* screens = reinterpret_cast<std::vector<ScreenRect>*>(data);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info)) {
+    const ScreenRect area{info.rcWork.left, info.rcWork.top, info.rcWork.right - info.rcWork.left,
+                          info.rcWork.bottom - info.rcWork.top};
+    // The primary monitor first.
+    if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+      screens->insert(screens->begin(), area);
+    } else {
+      screens->push_back(area);
+    }
+  }
+  return TRUE;
+}
 
 }  // namespace
 
-WinMainWindow::WinMainWindow(Session& session) : m_session(session), m_monitor(session.GetMonitor()) {}
+WinMainWindow::WinMainWindow(Session& session) : m_session(session), m_presenter(session, *this) {}
 
 WinMainWindow::~WinMainWindow() {
-  m_session.AttachMainWindow(nullptr, {}, {});
-  m_monitor.SetRefreshLayout({});
+  if (m_toolTip != nullptr) {
+    DestroyWindow(m_toolTip);
+  }
   if (m_window != nullptr) {
-    KillTimer(m_window, kTimer1);
+    KillTimer(m_window, kTimer1Id);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     DestroyWindow(m_window);
   }
@@ -45,23 +64,15 @@ bool WinMainWindow::Create() {
   windowClass.lpszClassName = kWindowClass;
   RegisterClassExW(&windowClass);
 
-  m_style = WindowStyle(kMainWindowStyle);
-  m_style.SetTopMost(m_session.CurrentSettings().KeepOnTop == 1);
-  m_window = CreateWindowExW(m_style.ExStyle(), kWindowClass, Widen(m_monitor.View().caption).c_str(), m_style.Style(),
-                             CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  const WindowStyle style(kMainWindowStyle);
+  m_window = CreateWindowExW(style.ExStyle(), kWindowClass, L"Quilvane", style.Style(), CW_USEDEFAULT, CW_USEDEFAULT,
+                             kMainDesignWidth, kMainDesignHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (m_window == nullptr) {
     return false;
   }
   CreateControls();
-  m_monitor.SetRefreshLayout([this] { RefreshLayout(); });
-  // Form_Load: the start-up steps (placement, settings, data, the first look), then the
-  // style. The window opens where it was last closed, fitted to the screen it is on.
-  m_session.AttachMainWindow(
-      this, [this] { RestoreWindowPlacement(m_placement, m_session.Store(), WorkAreaOf(m_window)); },
-      [this] { SaveWindowPlacement(m_placement, m_session.Store()); }, [this] { Expand(); });
-  m_session.Connection().StartUp();
-  ApplyStyle();
-  Paint();
+  // Form_Load: the start-up steps (placement, settings, data, the first look).
+  m_presenter.Form_Load();
   return true;
 }
 
@@ -70,13 +81,73 @@ void WinMainWindow::Show(int showCommand) {
   UpdateWindow(m_window);
 }
 
+void WinMainWindow::Later(std::function<void()> step) {
+  if (m_window == nullptr) {
+    return;
+  }
+  m_later.push_back(std::move(step));
+  PostMessageW(m_window, kLaterMessage, 0, 0);
+}
+
+WindowFacts WinMainWindow::Facts() const {
+  WindowFacts facts;
+  RECT frame{};
+  GetWindowRect(m_window, &frame);
+  facts.frame = RectOf(frame);
+  RECT client{};
+  GetClientRect(m_window, &client);
+  MapWindowPoints(m_window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  facts.client = RectOf(client);
+  facts.state = IsIconic(m_window)   ? WindowShowState::kMinimised
+                : IsZoomed(m_window) ? WindowShowState::kMaximised
+                                     : WindowShowState::kNormal;
+  POINT pointer{};
+  if (GetCursorPos(&pointer)) {
+    facts.pointerX = pointer.x;
+    facts.pointerY = pointer.y;
+  } else {
+    // No pointer to be had: taken to be inside, so the window keeps its look.
+    facts.pointerX = frame.left;
+    facts.pointerY = frame.top;
+  }
+  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&facts.screens));
+  return facts;
+}
+
+void WinMainWindow::PlaceClientArea(const WindowRect& client) {
+  // Screen coordinates on both sides: the frame is the client area grown by the
+  // window's present style, so a saved place comes back exactly.
+  RECT frame{client.x, client.y, client.x + client.width, client.y + client.height};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(m_window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(m_window, GWL_EXSTYLE)));
+  SetWindowPos(m_window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WinMainWindow::SetNormalState() {
+  if (IsIconic(m_window) || IsZoomed(m_window)) {
+    ShowWindow(m_window, SW_RESTORE);
+  }
+}
+
+void WinMainWindow::EndProgram() {
+  if (m_window == nullptr) {
+    return;
+  }
+  KillTimer(m_window, kTimer1Id);
+  m_timerRunning = false;
+  // Windows it owns (a warning the pilot closed it under) go with it; the message loop ends.
+  DestroyWindow(m_window);
+}
+
 LRESULT CALLBACK WinMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* self = reinterpret_cast<WinMainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) {
+  if (self == nullptr || message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     return DefWindowProcW(window, message, wParam, lParam);
   }
   if (self->m_window == nullptr) {
@@ -89,30 +160,26 @@ LRESULT WinMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) {
-        OnCommand(LOWORD(wParam));
+        m_presenter.Click(LOWORD(wParam));
         return 0;
       }
       break;
     case WM_TIMER:
-      if (wParam == kTimer1) {
-        Timer1_Timer();
+      if (wParam == kTimer1Id) {
+        m_presenter.Timer1_Timer();
         return 0;
       }
       break;
-    case WM_CTLCOLORSTATIC: return ControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_DRAWITEM:
-      if (wParam == kIdCmdKeyLock) {
-        DrawKeyLock(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-      }
-      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: return ControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DRAWITEM: DrawColourButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(m_window, &paint);
       PaintFrames(dc);
       EndPaint(m_window, &paint);
-      if (!m_painted) {
-        m_painted = true;
+      if (!m_firstPaintDone) {
+        m_firstPaintDone = true;
         if (m_onFirstPaint) {
           m_onFirstPaint();
         }
@@ -121,18 +188,23 @@ LRESULT WinMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETCURSOR:
       // Sent for every move of the pointer over the window or a control: the moment to expand.
-      RefreshLayout();
+      m_presenter.PointerMoved();
+      // The busy pointer stays while the work goes on, wherever the pointer moves.
+      if (GetPropW(m_window, kBusyProperty) != nullptr) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));
+        return TRUE;
+      }
       break;
-    case WM_MOUSEMOVE: RefreshLayout(); break;
+    case WM_MOUSEMOVE: m_presenter.PointerMoved(); break;
     case WM_LBUTTONDOWN:
-      if (m_style.AutoDrag()) {
+      if (m_shown.style.AutoDrag()) {
         ReleaseCapture();
         SendMessageW(m_window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
         return 0;
       }
       break;
     case WM_RBUTTONUP:
-      if (m_style.AutoSysMenu()) {
+      if (m_shown.style.AutoSysMenu()) {
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(m_window, &at);
         const int command = TrackPopupMenu(GetSystemMenu(m_window, FALSE), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
@@ -143,118 +215,39 @@ LRESULT WinMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
       }
       break;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) {
-        // Connecting opens message boxes; let the activation finish first.
-        PostMessageW(m_window, kActivateMessage, 0, 0);
+    case WM_SIZE:
+      if (wParam == SIZE_RESTORED) {
+        m_presenter.ClientResized(LOWORD(lParam));
       }
       break;
-    case kActivateMessage:
-      if (!m_closed) {
-        m_session.Activate();
-        Paint();
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        m_presenter.Form_Activate();
+      }
+      break;
+    case kLaterMessage:
+      if (!m_later.empty()) {
+        std::function<void()> step = std::move(m_later.front());
+        m_later.pop_front();
+        step();
       }
       return 0;
-    case kPressStartMessage: {
-      m_pressQueued = false;
-      if (m_monitor.CycleBusy()) {
-        // Reached from the message pump inside a cycle (the reduce/expand step): a click
-        // now would be taken but not shown until the cycle ends. The paint after the
-        // cycle asks again.
-        return 0;
-      }
-      HWND start = GetDlgItem(m_window, kIdCmdStart);
-      if (IsWindowVisible(start) && IsWindowEnabled(start)) {
-        SendMessageW(start, BM_CLICK, 0, 0);
+    case WM_CLOSE: m_presenter.CloseRequested(true); return 0;
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_ENDSESSION:
+      // Windows ends the session: the close steps run now, whatever the key lock says.
+      if (wParam != FALSE) {
+        m_presenter.SessionEnding();
       }
       return 0;
-    }
-    case kApplyStackingMessage:
-      SetWindowPos(m_window, m_style.TopMost() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      return 0;
-    case WM_CLOSE: OnClose(); return 0;
     case WM_DESTROY:
-      m_monitor.SetRefreshLayout({});
       m_window = nullptr;
+      m_later.clear();
       PostQuitMessage(0);
       return 0;
     default: break;
   }
   return DefWindowProcW(m_window, message, wParam, lParam);
-}
-
-void WinMainWindow::OnCommand(int id) {
-  switch (id) {
-    case kIdCmdStart: m_monitor.cmdStart_Click(); break;
-    case kIdCmdAbort: m_monitor.cmdAbort_Click(); break;
-    case kIdCmdConnect: m_session.Connection().cmdConnect_Click(); break;
-    case kIdCmdKeyLock: m_monitor.cmdKeyLock_Click(); break;
-    case kIdCmdSet0:
-    case kIdCmdSet1: m_session.SimClockSync().SyncSimClock(m_monitor.Sample(), id == kIdCmdSet1); break;
-    case kIdCmdSettings:
-      if (m_onSettings) {
-        m_onSettings();
-      }
-      break;
-    default: return;  // "Full status" has no action of its own
-  }
-  if (m_window != nullptr) {
-    Paint();
-  }
-}
-
-void WinMainWindow::Timer1_Timer() {
-  m_monitor.Timer1_Timer();
-  if (m_window != nullptr) {
-    Paint();
-  }
-}
-
-void WinMainWindow::FollowTimer(const MainView& view) {
-  if (view.timerEnabled && (!m_timerRunning || m_timerInterval != view.timerInterval)) {
-    SetTimer(m_window, kTimer1, static_cast<UINT>(view.timerInterval), nullptr);
-    m_timerRunning = true;
-    m_timerInterval = view.timerInterval;
-  } else if (!view.timerEnabled && m_timerRunning) {
-    KillTimer(m_window, kTimer1);
-    m_timerRunning = false;
-  }
-}
-
-void WinMainWindow::AfterPaint() {
-  if (m_autoBaton && !m_pressQueued && !m_monitor.CycleBusy() &&
-      m_autoBatonHand.WantsPress(m_monitor.View(), m_monitor.LegAirborne())) {
-    // Pressed from the message loop, as a click would be, not from inside a cycle.
-    m_pressQueued = true;
-    PostMessageW(m_window, kPressStartMessage, 0, 0);
-  }
-  if (m_exitAfterReport && m_session.Reports().ReportsWritten() > 0 && !m_closingByProgram) {
-    m_closingByProgram = true;
-    PostMessageW(m_window, WM_CLOSE, 0, 0);
-  }
-}
-
-void WinMainWindow::OnClose() {
-  // The pilot's close box and the system menu are held by the key lock; our own close is not.
-  if (!m_session.Connection().Form_QueryUnload(!m_closingByProgram)) {
-    m_closingByProgram = false;
-    return;
-  }
-  m_closed = true;
-  KillTimer(m_window, kTimer1);
-  m_timerRunning = false;
-  m_session.Connection().Form_Unload();
-  DestroyWindow(m_window);
-}
-
-void WinMainWindow::SetTopmost(bool topmost) {
-  m_style.SetTopMost(topmost);
-  if (m_window != nullptr) {
-    // Asked for while the settings window (owned by this one) is still in front: put
-    // into effect once that window has gone, from the message loop.
-    PostMessageW(m_window, kApplyStackingMessage, 0, 0);
-  }
 }
 
 }  // namespace quilvane

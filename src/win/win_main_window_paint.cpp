@@ -1,141 +1,207 @@
-// The Windows main window's controls: where they sit, and painting the model onto them.
-#include "win/win_main_controls.h"
+// The Windows main window's controls: made once from the control table, then placed,
+// filled, coloured and given their tool-tips from each snapshot.
 #include "win/win_main_window.h"
 #include "win/win_text.h"
 
+#include <commctrl.h>  // NOLINT(llvm-include-order): after <windows.h>
+
 namespace quilvane {
 namespace {
-
-// The designed layout in client pixels.
-constexpr int kClientWidth = 400;
-constexpr int kPanelTop = 6;
-constexpr int kPanelHeight = 84;
-constexpr int kLampWidth = 88;
-constexpr int kLampHeight = 24;
-constexpr int kLegButtonsTop = 96;
-constexpr int kToolButtonsTop = 136;
-constexpr int kLocationTop = 166;
-constexpr int kRowHeight = 18;
-constexpr int kLocationHeight = 24 + 7 * kRowHeight + 6;
 
 COLORREF ToColorRef(std::uint32_t windowsColour) {
   return static_cast<COLORREF>(windowsColour & 0xFFFFFF);
 }
 
+// The window class and style of each kind of control. Texts are plain: statics show an
+// "&" (SS_NOPREFIX), buttons get it doubled.
+struct NativeKind {
+  const wchar_t* windowClass;
+  DWORD style;
+};
+
+NativeKind NativeOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kFrame: return {L"BUTTON", BS_GROUPBOX};
+    case ControlKind::kButton: return {L"BUTTON", BS_PUSHBUTTON | BS_MULTILINE | WS_TABSTOP};
+    case ControlKind::kColourButton: return {L"BUTTON", BS_OWNERDRAW | WS_TABSTOP};
+    case ControlKind::kLamp: return {L"STATIC", SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN | SS_NOTIFY | SS_NOPREFIX};
+    case ControlKind::kLabel: return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX};
+    case ControlKind::kMessage: return {L"STATIC", SS_LEFT | SS_NOPREFIX};
+  }
+  return {L"STATIC", SS_NOPREFIX};
+}
+
+std::wstring NativeText(ControlKind kind, const std::string& text) {
+  std::wstring wide = Widen(text);
+  if (kind == ControlKind::kButton || kind == ControlKind::kColourButton) {
+    for (std::size_t at = wide.find(L'&'); at != std::wstring::npos; at = wide.find(L'&', at + 2)) {
+      wide.insert(at, 1, L'&');
+    }
+  }
+  return wide;
+}
+
+bool SamePlace(const WindowRect& a, const WindowRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 }  // namespace
 
-HWND WinMainWindow::AddControl(const wchar_t* windowClass, DWORD style, int id, int x, int y, int width, int height) {
-  HWND control = CreateWindowExW(0, windowClass, L"", WS_CHILD | style, x, y, width, height, m_window,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-  return control;
-}
-
 void WinMainWindow::CreateControls() {
-  m_font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
-  const DWORD groupBox = BS_GROUPBOX | WS_VISIBLE;
-  AddControl(L"BUTTON", groupBox, kIdFraGround, 6, kPanelTop, kClientWidth - 12, kPanelHeight);
-  AddControl(L"BUTTON", groupBox, kIdFraEnroute, 6, kPanelTop, kClientWidth - 12, kPanelHeight);
-  const DWORD lamp = SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN | SS_NOTIFY | WS_VISIBLE;
-  for (std::size_t i = 0; i < kGroundLampOrder.size(); ++i) {
-    AddControl(L"STATIC", lamp, kIdLblGState0 + kGroundLampOrder[i], 14 + static_cast<int>(i % kLampsPerRow) * 94,
-               kPanelTop + 20 + static_cast<int>(i / kLampsPerRow) * 28, kLampWidth, kLampHeight);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  const auto& entries = MainControls();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const NativeKind native = NativeOf(entries[i].kind);
+    const WindowRect& at = entries[i].design;
+    m_controls[i] = CreateWindowExW(0, native.windowClass, L"", WS_CHILD | native.style, at.x, at.y, at.width,
+                                    at.height, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entries[i].id)),
+                                    GetModuleHandleW(nullptr), nullptr);
   }
-  for (std::size_t i = 0; i < kEnrouteLampOrder.size(); ++i) {
-    AddControl(L"STATIC", lamp, kIdLblEState0 + kEnrouteLampOrder[i], 14 + static_cast<int>(i % kLampsPerRow) * 94,
-               kPanelTop + 20 + static_cast<int>(i / kLampsPerRow) * 28, kLampWidth, kLampHeight);
+  // Owned by nobody: a window that owns a popup is not always made topmost by every
+  // window manager (Wine puts it just below the popup), and KeepOnTop must hold.
+  m_toolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(m_toolTip, TTM_SETMAXTIPWIDTH, 0, 400);
+  // Every control's snapshot starts empty and hidden, as the controls are.
+  for (ControlSnapshot& control : m_shown.controls) {
+    control.visible = false;
+    control.toolTip.clear();
   }
-  const DWORD button = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
-  AddControl(L"BUTTON", button | BS_MULTILINE, kIdCmdStart, 6, kLegButtonsTop, 200, 34);
-  AddControl(L"BUTTON", button | BS_MULTILINE, kIdCmdConnect, 6, kLegButtonsTop, 200, 34);
-  AddControl(L"BUTTON", button, kIdCmdAbort, 212, kLegButtonsTop, 80, 34);
-  AddControl(L"BUTTON", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, kIdCmdKeyLock, 6, kToolButtonsTop, 70, 24);
-  AddControl(L"BUTTON", button, kIdCmdSettings, 80, kToolButtonsTop, 70, 24);
-  AddControl(L"BUTTON", button, kIdCmdStat, 154, kToolButtonsTop, 80, 24);
-  AddControl(L"BUTTON", button, kIdCmdSet0, 264, kToolButtonsTop, 64, 24);
-  AddControl(L"BUTTON", button, kIdCmdSet1, 332, kToolButtonsTop, 62, 24);
-  AddControl(L"STATIC", SS_LEFT | WS_VISIBLE, kIdLblNotConnect, 10, kLocationTop + 4, kClientWidth - 20,
-             kLocationHeight - 8);
-  AddControl(L"BUTTON", groupBox, kIdFraLocation, 6, kLocationTop, kClientWidth - 12, kLocationHeight);
-  for (std::size_t row = 0; row < kStatusRowOrder.size(); ++row) {
-    const int y = kLocationTop + 20 + static_cast<int>(row) * kRowHeight;
-    const int index = kStatusRowOrder[row];
-    AddControl(L"STATIC", SS_LEFT | WS_VISIBLE, kIdLabel1_0 + index, 14, y, 150, kRowHeight - 2);
-    AddControl(L"STATIC", SS_LEFT | WS_VISIBLE, kIdLblStat0 + index, 168, y, kClientWidth - 182, kRowHeight - 2);
+  const auto& design = MainControls();
+  for (std::size_t i = 0; i < design.size(); ++i) {
+    m_shown.controls[i].place = design[i].design;
   }
-  // The client area as designed, whatever the frame takes.
-  RECT frame{0, 0, kClientWidth, kLocationTop + kLocationHeight + 6};
-  AdjustWindowRectEx(&frame, m_style.Style(), FALSE, m_style.ExStyle());
-  SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void WinMainWindow::SetText(int id, const std::string& text) {
-  // Written once, then only on change (an empty text counts as written once set).
-  auto [shown, first] = m_texts.try_emplace(id, text);
-  if (!first && shown->second == text) {
+void WinMainWindow::ApplyFont(int pixels) {
+  if (pixels == m_fontPixels) {
     return;
   }
-  shown->second = text;
-  SetWindowTextW(GetDlgItem(m_window, id), Widen(text).c_str());
+  m_fontPixels = pixels;
+  HFONT font = CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, kMainFontFace);
+  for (HWND control : m_controls) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (m_font != nullptr) {
+    DeleteObject(m_font);
+  }
+  m_font = font;
 }
 
-void WinMainWindow::PaintControl(int id, const ControlView& control) {
-  SetText(id, control.caption);
-  HWND handle = GetDlgItem(m_window, id);
-  // The style bit, not IsWindowVisible: before the window first shows, every control reads hidden.
-  const bool shown = (GetWindowLongPtrW(handle, GWL_STYLE) & WS_VISIBLE) != 0;
-  if (shown != control.visible) {
-    ShowWindow(handle, control.visible ? SW_SHOWNA : SW_HIDE);
+void WinMainWindow::ApplyStyle(const WindowStyle& style) {
+  // Only the bits WindowStyle governs change; WS_VISIBLE and the like stay.
+  constexpr DWORD kGoverned = kStyleCaption | kStyleSysMenu | kStyleThickFrame | kStyleMinimizeBox | kStyleMaximizeBox;
+  constexpr DWORD kGovernedEx = kExStyleToolWindow | kExStyleContextHelp;
+  const auto old = static_cast<DWORD>(GetWindowLongPtrW(m_window, GWL_STYLE));
+  const auto oldEx = static_cast<DWORD>(GetWindowLongPtrW(m_window, GWL_EXSTYLE));
+  const DWORD wanted = (old & ~kGoverned) | (style.Style() & kGoverned);
+  const DWORD wantedEx = (oldEx & ~kGovernedEx) | (style.ExStyle() & kGovernedEx);
+  const bool topmost = (oldEx & WS_EX_TOPMOST) != 0;
+  if (wanted == old && wantedEx == oldEx && topmost == style.TopMost()) {
+    return;
   }
-  if ((IsWindowEnabled(handle) != FALSE) != control.enabled) {
-    EnableWindow(handle, control.enabled ? TRUE : FALSE);
+  if (wanted != old || wantedEx != oldEx) {
+    SetWindowLongPtrW(m_window, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+    SetWindowLongPtrW(m_window, GWL_EXSTYLE, static_cast<LONG_PTR>(wantedEx));
+    SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  if (topmost != style.TopMost()) {
+    SetWindowPos(m_window, style.TopMost() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 
-void WinMainWindow::Paint() {
+void WinMainWindow::Paint(const MainWindowSnapshot& snapshot) {
   if (m_window == nullptr) {
     return;
   }
-  const MainView& view = m_monitor.View();
-  const std::wstring caption = Widen(view.caption);
+  const std::wstring caption = Widen(snapshot.caption);
   wchar_t current[256] = {};
   GetWindowTextW(m_window, current, 256);
   if (caption != current) {
     SetWindowTextW(m_window, caption.c_str());
   }
-  PaintControl(kIdFraGround, view.fraGround);
-  PaintControl(kIdFraEnroute, view.fraEnroute);
-  for (std::size_t i = 0; i < kGroundLampCount; ++i) {
-    PaintControl(kIdLblGState0 + static_cast<int>(i),
-                 ControlView{view.lblGState[i].caption, {}, view.fraGround.visible, true});
+  ApplyFont(snapshot.fontPixels);
+  const MainWindowSnapshot before = m_shown;
+  m_shown = snapshot;
+  for (std::size_t i = 0; i < snapshot.controls.size(); ++i) {
+    PaintControl(i, snapshot.controls[i], m_painted ? before.controls[i] : ControlSnapshot{});
   }
-  for (std::size_t i = 0; i < kEnrouteLampCount; ++i) {
-    const bool shown = view.fraEnroute.visible && view.lblEState[i].exists;
-    PaintControl(kIdLblEState0 + static_cast<int>(i), ControlView{view.lblEState[i].caption, {}, shown, true});
+  // The frames' fills are the window's own painting: drawn again where a frame came,
+  // went or changed colour.
+  for (const int id : {kIdFraGround, kIdFraEnroute, kIdFraLocation}) {
+    const ControlSnapshot& now = snapshot.Control(id);
+    const ControlSnapshot& was = before.Control(id);
+    if (!m_painted || now.visible != was.visible || now.background != was.background ||
+        !SamePlace(now.place, was.place)) {
+      for (const WindowRect& at : {now.place, was.place}) {
+        RECT area{at.x, at.y, at.x + at.width, at.y + at.height};
+        RedrawWindow(m_window, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      }
+    }
   }
-  PaintControl(kIdCmdStart, view.cmdStart);
-  PaintControl(kIdCmdAbort, view.cmdAbort);
-  PaintControl(kIdCmdConnect, view.cmdConnect);
-  PaintControl(kIdCmdKeyLock, view.cmdKeyLock);
-  PaintControl(kIdCmdSettings, view.cmdSettings);
-  PaintControl(kIdCmdStat, view.cmdStat);
-  PaintControl(kIdCmdSet0, view.cmdSet[0]);
-  PaintControl(kIdCmdSet1, view.cmdSet[1]);
-  PaintControl(kIdLblNotConnect, view.lblNotConnect);
-  const bool location = view.fraLocation.visible && m_monitor.FullStatus();
-  PaintControl(kIdFraLocation, ControlView{view.fraLocation.caption, {}, location, true});
-  for (std::size_t row = 0; row < kStatusRowCount; ++row) {
-    PaintControl(kIdLabel1_0 + static_cast<int>(row), ControlView{view.Label1[row], {}, location, true});
-    PaintControl(kIdLblStat0 + static_cast<int>(row), ControlView{view.lblStat[row], {}, location, true});
+  m_painted = true;
+  if (snapshot.focusRequest != m_focusRequest) {
+    m_focusRequest = snapshot.focusRequest;
+    if (const std::optional<std::size_t> slot = MainControlSlot(snapshot.focus)) {
+      SetFocus(m_controls[*slot]);
+    }
   }
-  if (view.cmdConnectHasFocus && view.cmdConnect.visible && GetFocus() != GetDlgItem(m_window, kIdCmdConnect)) {
-    SetFocus(GetDlgItem(m_window, kIdCmdConnect));
+  ApplyStyle(snapshot.style);
+  if (snapshot.timerEnabled && (!m_timerRunning || m_timerInterval != snapshot.timerInterval)) {
+    SetTimer(m_window, kTimer1Id, static_cast<UINT>(snapshot.timerInterval), nullptr);
+    m_timerRunning = true;
+    m_timerInterval = snapshot.timerInterval;
+  } else if (!snapshot.timerEnabled && m_timerRunning) {
+    KillTimer(m_window, kTimer1Id);
+    m_timerRunning = false;
   }
-  RepaintChangedColours(view);
-  FollowTimer(view);
-  AfterPaint();
+}
+
+void WinMainWindow::PaintControl(std::size_t slot, const ControlSnapshot& control, const ControlSnapshot& before) {
+  HWND handle = m_controls[slot];
+  const MainControlEntry& entry = MainControls()[slot];
+  if (!m_painted || control.text != before.text) {
+    SetWindowTextW(handle, NativeText(entry.kind, control.text).c_str());
+  }
+  if (!SamePlace(control.place, before.place)) {
+    SetWindowPos(handle, nullptr, control.place.x, control.place.y, control.place.width, control.place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if ((IsWindowEnabled(handle) != FALSE) != control.enabled) {
+    EnableWindow(handle, control.enabled ? TRUE : FALSE);
+  }
+  // The style bit, not IsWindowVisible: before the window first shows, every control reads hidden.
+  const bool shown = (GetWindowLongPtrW(handle, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown != control.visible) {
+    ShowWindow(handle, control.visible ? SW_SHOWNA : SW_HIDE);
+  }
+  if (m_painted && (control.background != before.background || control.foreground != before.foreground)) {
+    InvalidateRect(handle, nullptr, TRUE);
+  }
+  PaintToolTip(slot, control.toolTip, m_painted ? before.toolTip : std::string());
+}
+
+void WinMainWindow::PaintToolTip(std::size_t slot, const std::string& text, const std::string& before) {
+  if (text == before) {
+    return;
+  }
+  std::wstring wide = Widen(text);
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = m_window;
+  tool.uId = reinterpret_cast<UINT_PTR>(m_controls[slot]);
+  tool.lpszText = wide.data();
+  if (text.empty()) {
+    SendMessageW(m_toolTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  } else {
+    SendMessageW(m_toolTip, before.empty() ? TTM_ADDTOOLW : TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 HBRUSH WinMainWindow::BrushFor(std::uint32_t windowsColour) {
@@ -146,86 +212,50 @@ HBRUSH WinMainWindow::BrushFor(std::uint32_t windowsColour) {
   return brush;
 }
 
-WinMainWindow::Colours WinMainWindow::ColoursOf(int id) const {
-  const MainView& view = m_monitor.View();
-  Colours colours{GetSysColor(COLOR_BTNFACE), 0};
-  if (id >= kIdLblGState0 && id < kIdLblGState0 + static_cast<int>(kGroundLampCount)) {
-    colours.background = view.lblGState[static_cast<std::size_t>(id - kIdLblGState0)].color;
-  } else if (id >= kIdLblEState0 && id < kIdLblEState0 + static_cast<int>(kEnrouteLampCount)) {
-    colours.background = view.lblEState[static_cast<std::size_t>(id - kIdLblEState0)].color;
-  } else if (id == kIdFraGround) {
-    colours.background = view.fraGroundColor;
-  } else if (id == kIdFraEnroute) {
-    colours.background = view.fraEnrouteColor;
-  } else if (id == kIdLblStat0 + 6 && view.lblStat6DarkRed) {
-    colours.text = kColorDarkRed;
-  } else if (id == kIdCmdKeyLock && view.cmdKeyLockHighlighted) {
-    colours.background = kColorKeyLocked;
-  }
-  return colours;
+const ControlSnapshot* WinMainWindow::SnapshotOf(HWND control) const {
+  const std::optional<std::size_t> slot = MainControlSlot(GetDlgCtrlID(control));
+  return slot ? &m_shown.controls[*slot] : nullptr;
 }
 
 LRESULT WinMainWindow::ControlColour(HDC dc, HWND control) {
-  const Colours colours = ColoursOf(GetDlgCtrlID(control));
-  SetTextColor(dc, ToColorRef(colours.text));
-  SetBkColor(dc, ToColorRef(colours.background));
-  return reinterpret_cast<LRESULT>(BrushFor(colours.background));
-}
-
-void WinMainWindow::RepaintChangedColours(const MainView& view) {
-  // Only what changed colour is drawn again: a redraw of everything on every cycle
-  // costs more than the cycle itself, and texts repaint themselves when set.
-  const auto changed = [this](int id) {
-    const Colours now = ColoursOf(id);
-    auto [shown, first] = m_shownColours.try_emplace(id, now);
-    if (!first && shown->second == now) {
-      return false;
-    }
-    shown->second = now;
-    return true;
-  };
-  const auto repaint = [this, &changed](int id) {
-    if (changed(id)) {
-      InvalidateRect(GetDlgItem(m_window, id), nullptr, TRUE);
-    }
-  };
-  for (std::size_t i = 0; i < kGroundLampCount; ++i) {
-    repaint(kIdLblGState0 + static_cast<int>(i));
+  const ControlSnapshot* shown = SnapshotOf(control);
+  const std::uint32_t background = shown != nullptr ? shown->background : kSystemColour;
+  const std::uint32_t foreground = shown != nullptr ? shown->foreground : kSystemColour;
+  SetTextColor(dc, foreground == kSystemColour ? GetSysColor(COLOR_BTNTEXT) : ToColorRef(foreground));
+  if (background == kSystemColour) {
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
   }
-  for (std::size_t i = 0; i < kEnrouteLampCount; ++i) {
-    repaint(kIdLblEState0 + static_cast<int>(i));
-  }
-  repaint(kIdCmdKeyLock);
-  repaint(kIdLblStat0 + 6);
-  // The panel behind the lamps shows the colour of the frame in front.
-  const bool groundChanged = changed(kIdFraGround);
-  const bool enrouteChanged = changed(kIdFraEnroute);
-  const bool enroute = view.fraEnroute.visible;
-  if (enroute != m_enrouteShown || (enroute ? enrouteChanged : groundChanged)) {
-    m_enrouteShown = enroute;
-    RECT panel{0, 0, kClientWidth, kPanelTop + kPanelHeight};
-    RedrawWindow(m_window, &panel, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  }
+  SetBkColor(dc, ToColorRef(background));
+  return reinterpret_cast<LRESULT>(BrushFor(background));
 }
 
 void WinMainWindow::PaintFrames(HDC dc) {
-  // The lamp panel's frame colour fills the panel behind its lamps.
-  const MainView& view = m_monitor.View();
-  const std::uint32_t colour = view.fraEnroute.visible ? view.fraEnrouteColor : view.fraGroundColor;
-  RECT panel{6, kPanelTop + 6, kClientWidth - 6, kPanelTop + kPanelHeight};
-  FillRect(dc, &panel, BrushFor(colour));
+  // A frame's fill covers it, caption and all, behind what stands in it.
+  for (const int id : {kIdFraGround, kIdFraEnroute, kIdFraLocation}) {
+    const ControlSnapshot& frame = m_shown.Control(id);
+    if (!frame.visible || frame.background == kSystemColour) {
+      continue;
+    }
+    RECT area{frame.place.x, frame.place.y, frame.place.x + frame.place.width, frame.place.y + frame.place.height};
+    FillRect(dc, &area, BrushFor(frame.background));
+  }
 }
 
-void WinMainWindow::DrawKeyLock(const DRAWITEMSTRUCT& item) {
-  const MainView& view = m_monitor.View();
+void WinMainWindow::DrawColourButton(const DRAWITEMSTRUCT& item) {
+  const ControlSnapshot* shown = SnapshotOf(item.hwndItem);
+  if (shown == nullptr) {
+    return;
+  }
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   RECT area = item.rcItem;
-  FillRect(item.hDC, &area, BrushFor(ColoursOf(kIdCmdKeyLock).background));
+  FillRect(item.hDC, &area,
+           shown->background == kSystemColour ? GetSysColorBrush(COLOR_BTNFACE) : BrushFor(shown->background));
   DrawEdge(item.hDC, &area, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor((item.itemState & ODS_DISABLED) != 0 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-  const std::wstring text = Widen(view.cmdKeyLock.caption);
-  DrawTextW(item.hDC, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  const std::wstring text = Widen(shown->text);
+  DrawTextW(item.hDC, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace quilvane

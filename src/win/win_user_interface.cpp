@@ -65,16 +65,32 @@ HWND AddControl(HWND parent, const wchar_t* windowClass, const std::wstring& tex
   return control;
 }
 
+BOOL CALLBACK MarkBusy(HWND window, LPARAM busy) {
+  if (busy != 0) {
+    SetPropW(window, kBusyProperty, reinterpret_cast<HANDLE>(1));
+  } else {
+    RemovePropW(window, kBusyProperty);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
+void* WinUserInterface::Owner() const {
+  // The window the pilot works in (the settings window, say), so that the box comes up
+  // in front of it; the main window when none of ours is active.
+  HWND active = GetActiveWindow();
+  return active != nullptr ? active : m_owner;
+}
+
 void WinUserInterface::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
-  MessageBoxW(static_cast<HWND>(m_owner), Widen(text).c_str(), Widen(title).c_str(), MB_OK | IconFlags(icon));
+  MessageBoxW(static_cast<HWND>(Owner()), Widen(text).c_str(), Widen(title).c_str(), MB_OK | IconFlags(icon));
 }
 
 bool WinUserInterface::AskYesNo(const std::string& text, const std::string& title, MessageIcon icon,
                                 DefaultButton defaultButton) {
   const UINT flags = MB_YESNO | IconFlags(icon) | (defaultButton == DefaultButton::No ? MB_DEFBUTTON2 : MB_DEFBUTTON1);
-  return MessageBoxW(static_cast<HWND>(m_owner), Widen(text).c_str(), Widen(title).c_str(), flags) == IDYES;
+  return MessageBoxW(static_cast<HWND>(Owner()), Widen(text).c_str(), Widen(title).c_str(), flags) == IDYES;
 }
 
 std::string WinUserInterface::InputBox(const std::string& prompt, const std::string& title,
@@ -87,7 +103,7 @@ std::string WinUserInterface::InputBox(const std::string& prompt, const std::str
   windowClass.lpszClassName = L"QuilvaneInputBox";
   RegisterClassW(&windowClass);
 
-  HWND owner = static_cast<HWND>(m_owner);
+  HWND owner = static_cast<HWND>(Owner());
   const int width = 380;
   const int height = 150;
   const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
@@ -114,7 +130,15 @@ std::string WinUserInterface::InputBox(const std::string& prompt, const std::str
   SetFocus(state.edit);
   SendMessageW(state.edit, EM_SETSEL, 0, -1);
   MSG message;
-  while (!state.done && GetMessageW(&message, nullptr, 0, 0) > 0) {
+  while (!state.done) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is ending: the main loop must see the quit as well.
+      if (got == 0) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+      }
+      break;
+    }
     if (message.message == WM_KEYDOWN && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE) &&
         (message.hwnd == window || IsChild(window, message.hwnd))) {
       SendMessageW(window, WM_COMMAND, message.wParam == VK_RETURN ? IDOK : IDCANCEL, 0);
@@ -139,6 +163,8 @@ void WinUserInterface::Beep() {
 
 void WinUserInterface::SetBusyCursor(bool busy) {
   m_busy = busy;
+  // The program's windows keep showing the busy pointer (WM_SETCURSOR) until the work ends.
+  EnumThreadWindows(GetCurrentThreadId(), MarkBusy, busy ? 1 : 0);
   SetCursor(LoadCursorW(nullptr, busy ? MAKEINTRESOURCEW(32514) : MAKEINTRESOURCEW(32512)));
 }
 

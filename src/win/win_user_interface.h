@@ -28,9 +28,14 @@ class WinUserInterface final : public UserInterface {
   bool Busy() const { return m_busy; }
 
  private:
+  void* Owner() const;
+
   void* m_owner = nullptr;
   bool m_busy = false;
 };
+
+// The window property that marks the program's windows while the busy pointer is on.
+inline constexpr wchar_t kBusyProperty[] = L"QuilvaneBusy";
 
 // The control IDs of the input box, for a test that answers it from outside.
 inline constexpr int kInputBoxPromptId = 101;

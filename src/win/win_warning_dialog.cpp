@@ -1,6 +1,7 @@
 #include "win/win_warning_dialog.h"
 
 #include <string>
+#include <vector>
 
 #include "win/win_form.h"
 #include "win/win_form_controls.h"
@@ -14,11 +15,12 @@ constexpr int kHeight = 190;
 // One showing of the dialog over the model; OK and Esc (and the close box) end it.
 class WarningWindow final : public WinForm {
  public:
-  explicit WarningWindow(WarningModel& model) : WinForm("frmWarn"), m_model(model) {}
+  // Over `owner` (the main window, which takes it along when it closes), or none.
+  WarningWindow(WarningModel& model, HWND owner) : WinForm("frmWarn"), m_model(model), m_owner(owner) {}
 
   bool Open() {
     if (!CreateForm(m_model.Caption(), WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kWidth, kHeight,
-                    nullptr)) {
+                    m_owner)) {
       return false;
     }
     std::string text = m_model.Text();
@@ -58,27 +60,62 @@ class WarningWindow final : public WinForm {
         m_model.Escape();
         Destroy();
         return 0;
+      case WM_DESTROY:
+        // A click sent (not posted) to the dialog is handled inside GetMessage, which
+        // then goes on waiting: a posted message wakes the loop so the dialog's caller
+        // goes on at once.
+        PostMessageW(nullptr, WM_NULL, 0, 0);
+        return WinForm::HandleMessage(message, wParam, lParam);
       default: return WinForm::HandleMessage(message, wParam, lParam);
     }
   }
 
   WarningModel& m_model;
+  HWND m_owner;
 };
+
+// Disables a visible, enabled top-level window of the program other than the dialog.
+BOOL CALLBACK DisableOther(HWND other, LPARAM list) {
+  wchar_t name[64] = {};
+  GetClassNameW(other, name, 64);
+  if (IsWindowVisible(other) && IsWindowEnabled(other) && std::wstring(name) != L"Quilvane_frmWarn") {
+    EnableWindow(other, FALSE);
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(other);
+  }
+  return TRUE;
+}
 
 }  // namespace
 
 void WinWarningDialog::Run(WarningModel& model) {
-  WarningWindow window(model);
+  WarningWindow window(model, static_cast<HWND>(m_owner));
   if (!window.Open()) {
     model.Escape();
     return;
   }
+  // Modal to the program's windows: the others take no input while it shows.
+  std::vector<HWND> disabled;
+  EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&disabled));
   // The dialog's own loop: Enter and Esc reach it through IsDialogMessage.
   MSG message;
-  while (window.IsOpen() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+  while (window.IsOpen()) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is ending (its main window was closed under the dialog): the main
+      // loop must see the quit as well.
+      if (got == 0) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+      }
+      break;
+    }
     if (!IsDialogMessageW(window.Handle(), &message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
+    }
+  }
+  for (HWND other : disabled) {
+    if (IsWindow(other)) {
+      EnableWindow(other, TRUE);
     }
   }
   if (!model.Closed()) {

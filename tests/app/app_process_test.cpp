@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -138,6 +140,20 @@ TEST_F(AppProcessTest, UnattendedARuleBrokenInFlightShowsInTheReportsThatPassThe
   EXPECT_TRUE(fs::exists(m_root / "app" / "Quilvane.ini"));
   EXPECT_FALSE(fs::exists(m_root / "appdata" / "Quilvane.conf"));
   EXPECT_FALSE(fs::exists(m_root / "appdata" / "Quilvane"));
+}
+
+TEST_F(AppProcessTest, TerminatedFromOutsideItRunsTheShutDownSteps) {
+  // No simulator: the program comes up not connected and waits for the pilot.
+  Child app({QUILVANE_PATH, "--folder", (m_root / "app").string(), "--auto-baton"}, Environment(), m_root / "app-run");
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(WaitFor([&] { return LogHasLineStartingWith("Connection closed."); }, 60s)) << app.Err();
+  app.Signal(SIGTERM);
+  EXPECT_EQ(app.Wait(30s), 0) << app.Err();
+  const auto lines = SystemLogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "quilvane.EXE closed.");
+  // The window's place is saved, as when the pilot closes it.
+  EXPECT_NE(ReadAll(m_root / "app" / "Quilvane.ini").find("TopfrmMain="), std::string::npos);
 }
 
 TEST_F(AppProcessTest, CommandLineMistakesHelpAndVersion) {

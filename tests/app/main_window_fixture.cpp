@@ -92,6 +92,7 @@ void MainWindowFixture::OpenWindow(int reduceNoFocus, bool realReports) {
   auto transport = std::make_unique<InProcessTransport>(
       [this](std::span<std::uint8_t> buffer) { return m_processor->Process(buffer); });
   m_transport = transport.get();
+  m_transport->faults().noServer = !m_simulatorAtStart;
   m_session = std::make_unique<Session>(config, SessionPorts{std::move(transport), std::move(clock), m_ui, *m_store,
                                                              secrets, m_http, m_renderer, m_warningDialog});
   if (!realReports) {
@@ -101,7 +102,12 @@ void MainWindowFixture::OpenWindow(int reduceNoFocus, bool realReports) {
   m_window->show();
   m_window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-  // The first activation connects.
+  // The first activation connects, or says why it cannot.
+  if (!m_simulatorAtStart) {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_ui.messages.empty(); }));
+    m_transport->faults().noServer = false;
+    return;
+  }
   ASSERT_TRUE(QTest::qWaitFor([this] { return m_window->Timer1().isActive(); }));
 }
 

@@ -7,14 +7,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/frm_main.h"
-#include "app/session.h"
 #include "net/qt_http_client.h"
 #include "records/summary_renderer.h"
+#include "session/session.h"
 #include "settings/memory_secret_store.h"
 #include "settings/memory_settings_store.h"
 #include "settings/warning_dialog.h"
@@ -45,8 +46,14 @@ class CountingReporter final : public LegReporter {
 // Warning dialogs that are counted and closed with OK at once.
 class CountingWarningDialog final : public WarningDialog {
  public:
-  void Run(WarningModel& model) override { shown.push_back(model.Caption()); }
+  void Run(WarningModel& model) override {
+    shown.push_back(model.Caption());
+    if (onRun) {
+      onRun();
+    }
+  }
   std::vector<std::string> shown;
+  std::function<void()> onRun;  // what a test looks at while the dialog would show
 };
 
 // The real main window over a whole Session, linked in process to a stand-in
@@ -96,6 +103,7 @@ class MainWindowFixture : public ::testing::Test {
   std::filesystem::path m_appFolder;          // the application folder (m_folder/app unless a test moves it)
   std::string m_mapService;                   // where route maps are asked for; empty: the default service
   DayCount m_startAt = 0;                     // the PC's local time when the window opens; 0: the fixture's start
+  bool m_simulatorAtStart = true;             // false: no simulator answers the first connect
   ManualClock* m_clock = nullptr;             // owned by the session
   InProcessTransport* m_transport = nullptr;  // owned by the session: its faults break the link
   sim::AircraftState aircraft;

@@ -103,6 +103,8 @@ TEST_F(ReduceExpandTest, WithoutReduceNoFocusTheWindowNeverReducesAndAReducedOne
 }
 
 TEST_F(ReduceExpandTest, TheSavedPlaceIsTheExpandedWindowsWithFullStatusOnOrOff) {
+  // The place saved is the client area of the expanded window, in screen pixels.
+  MemorySettingsStore closedExpanded;
   for (const bool reduced : {false, true}) {
     settingsStore = MemorySettingsStore();
     OpenWindow(1);
@@ -111,8 +113,7 @@ TEST_F(ReduceExpandTest, TheSavedPlaceIsTheExpandedWindowsWithFullStatusOnOrOff)
     m_window->move(73, 41);
     QCoreApplication::processEvents();
     ASSERT_TRUE(m_window->FullStatus());
-    MemorySettingsStore expanded;
-    SaveWidgetPlacement(*m_window, expanded);
+    const QRect expanded = m_window->geometry();
     if (reduced) {
       PointerInside(false);
       Tick();
@@ -120,9 +121,13 @@ TEST_F(ReduceExpandTest, TheSavedPlaceIsTheExpandedWindowsWithFullStatusOnOrOff)
     }
     // Closed reduced, it must not reopen lower and shorter; closed expanded, not higher and taller.
     ASSERT_TRUE(m_window->close());
-    ASSERT_FALSE(expanded.Values().empty());
-    for (const auto& [key, value] : expanded.Values()) {
-      EXPECT_EQ(settingsStore.ReadValue(key.first, key.second), value) << key.second << (reduced ? " reduced" : "");
+    EXPECT_EQ(settingsStore.ReadValue("Windows", "Left$frmMain"), std::to_string(expanded.x()));
+    EXPECT_EQ(settingsStore.ReadValue("Windows", "TopfrmMain"), std::to_string(expanded.y()));
+    EXPECT_EQ(settingsStore.ReadValue("Windows", "HeightfrmMain"), std::to_string(expanded.height()));
+    if (!reduced) {
+      closedExpanded = settingsStore;
+    } else {
+      EXPECT_EQ(settingsStore.Values(), closedExpanded.Values());
     }
     m_window.reset();
     m_session.reset();

@@ -197,7 +197,7 @@ TEST_F(RecordingReplayTest, LegResumedAfterAKillReplaysWithTheGapLine) {
   m_clock.AdvanceSeconds(300);
   aircraft.localTime += 300 / 86400.0;
   sim::PublishState(aircraft, m_space);
-  RestartedProgram p(m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+  RestartedProgram p(m_processor, m_appFolder, m_clock, m_locale, m_settings);
   LegContinuity continuity(p.monitor, p.reader, p.client, p.folders, m_clock, p.logs, p.ui, m_locale, true);
   p.flightLogReporter.recording = &continuity.Recorder();
   p.connection.Form_Activate();

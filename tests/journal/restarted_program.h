@@ -8,25 +8,24 @@
 namespace quilvane::testing {
 
 // A second start of the program on the same application folder, stand-in and
-// clock as a leg fixture, as after the first one was killed: its own link, logs,
-// error counter, monitor and journal.
+// clock as a leg fixture, as after the first one was killed: its own run (link, logs,
+// error counter, airport table read from the folder's DATA, monitor) and journal.
 struct RestartedProgram {
   explicit RestartedProgram(sim::RequestProcessor& processor, const std::filesystem::path& appFolder,
-                            ManualClock& clock, AirportDatabase& airports, const FormatLocale& locale,
-                            const MonitorSettings& settings)
+                            ManualClock& clock, const FormatLocale& locale, const MonitorSettings& settings)
       : transport([&processor](std::span<std::uint8_t> buffer) { return processor.Process(buffer); }),
-        client(transport),
-        reader(client, clock),
-        config(reader, clock, locale, [appFolder] { return Utf8FromPath(appFolder / "appdata"); }),
-        folders(appFolder, clock),
-        logs(folders, clock, locale),
-        errors(logs, clock, locale),
+        run(RunCoreConfig(appFolder, locale, [appFolder] { return Utf8FromPath(appFolder / "appdata"); }),
+            RunCorePorts{transport, clock, ui, flightLogReporter, warnings, positions, settings}),
+        client(run.Client()),
+        reader(run.Reader()),
+        config(run.SimConfig()),
+        folders(run.Folders()),
+        logs(run.GetLogs()),
+        errors(run.Errors()),
+        monitor(run.GetMonitor()),
+        connection(run.Connection()),
         flightLogReporter(folders, clock, locale, client, logs),
-        monitor(MonitorContext{reader, config, errors, logs, clock, ui, flightLogReporter, warnings, positions,
-                               settings, locale}),
-        connection(monitor, client, config, logs, ui, warnings, locale, "Quilvane"),
         journal(folders.DataFolder() / LegJournal::kFileName, clock, logs, ui, locale) {
-    WireSampleHooks(reader.Hooks(), errors, config, airports, clock, locale);
     monitor.AddLegObserver(&journal);
     connection.StartUp();
     monitor.View().timerInterval = 1000;
@@ -41,18 +40,19 @@ struct RestartedProgram {
   }
 
   InProcessTransport transport;
-  FsuipcClient client;
-  SimReader reader;
-  SimConfigFiles config;
-  AppFolders folders;
-  Logs logs;
-  ErrorCounter errors;
   FakeUserInterface ui;
-  FlightLogOnlyReporter flightLogReporter;
   FakeWarnings warnings;
   FakePositions positions;
-  Monitor monitor;
-  ConnectionControl connection;
+  RunCore run;
+  FsuipcClient& client;
+  SimReader& reader;
+  SimConfigFiles& config;
+  AppFolders& folders;
+  Logs& logs;
+  ErrorCounter& errors;
+  Monitor& monitor;
+  ConnectionControl& connection;
+  FlightLogOnlyReporter flightLogReporter;
   LegJournal journal;
 };
 

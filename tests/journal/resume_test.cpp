@@ -37,8 +37,7 @@ class ResumeTest : public LegFixture {
     m_clock.AdvanceSeconds(seconds);
     aircraft.localTime += seconds / 86400.0;
     sim::PublishState(aircraft, m_space);
-    m_restarted =
-        std::make_unique<RestartedProgram>(m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+    m_restarted = std::make_unique<RestartedProgram>(m_processor, m_appFolder, m_clock, m_locale, m_settings);
   }
 
   // One timer tick of the restarted program after `seconds`.
@@ -161,7 +160,7 @@ TEST_P(ResumeGapTest, RulesBrokenDuringTheGapAreCounted) {
   m_clock.AdvanceSeconds(600);
   aircraft.localTime += simSeconds / 86400.0;
   sim::PublishState(aircraft, m_space);
-  m_restarted = std::make_unique<RestartedProgram>(m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+  m_restarted = std::make_unique<RestartedProgram>(m_processor, m_appFolder, m_clock, m_locale, m_settings);
   ASSERT_TRUE(AnswerAndConnect(true));
   TickRestarted();
   RestartedProgram& p = *m_restarted;
@@ -206,7 +205,7 @@ TEST_F(ResumeTest, AKillBetweenTwoSnapshotsLosesNoCycle) {
   EXPECT_GT(std::filesystem::file_size(m_folders.DataFolder() / "leg-journal.delta"), 40u * 148u)
       << "the cycles went to the records, not to snapshots";
   const MonitorResumeState before = m_monitor.SaveResumeState();
-  m_restarted = std::make_unique<RestartedProgram>(m_processor, m_appFolder, m_clock, m_airports, m_locale, m_settings);
+  m_restarted = std::make_unique<RestartedProgram>(m_processor, m_appFolder, m_clock, m_locale, m_settings);
   RestartedProgram& p = *m_restarted;
   p.connection.Form_Activate();
   ASSERT_TRUE(p.journal.OfferResume(p.monitor, p.Loaded()));

@@ -194,14 +194,19 @@ TEST_F(CycleTest, InterfaceVersionThreePointFourFiveIsCurrent) {
 
 TEST_F(CycleTest, NestedTicksAreDropped) {
   ConnectAndSettle();
+  // Events are taken between the link's batches and at the cycle's end: every tick that
+  // comes in meanwhile is dropped.
   int nested = 0;
+  int dropped = 0;
   m_ui.onProcessEvents = [&] {
     const double before = m_monitor.LastSampleTimer();
+    ++nested;
     m_monitor.Timer1_Timer();
-    nested += m_monitor.LastSampleTimer() == before ? 1 : 0;
+    dropped += m_monitor.LastSampleTimer() == before ? 1 : 0;
   };
   Tick();
-  EXPECT_EQ(nested, 1);
+  EXPECT_GE(nested, 2) << "between the batches and at the end";
+  EXPECT_EQ(dropped, nested);
   EXPECT_FALSE(m_monitor.CycleBusy());
 }
 

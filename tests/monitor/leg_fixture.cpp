@@ -53,17 +53,18 @@ LegFixture::LegFixture()
                     }
                   }),
       m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
-      m_client(m_transport),
-      m_reader(m_client, m_clock),
-      m_config(m_reader, m_clock, m_locale, [this] { return Utf8FromPath(m_appFolder / "appdata"); }),
-      m_folders(m_appFolder, m_clock),
-      m_logs(m_folders, m_clock, m_locale),
-      m_errors(m_logs, m_clock, m_locale),
-      m_airports(m_appFolder / "DATA"),
-      m_flightLogReporter(m_folders, m_clock, m_locale, m_client, m_logs),
-      m_monitor(MonitorContext{m_reader, m_config, m_errors, m_logs, m_clock, m_ui, m_reporter, m_warnings, m_positions,
-                               m_settings, m_locale}),
-      m_connection(m_monitor, m_client, m_config, m_logs, m_ui, m_warnings, m_locale, "Quilvane") {}
+      m_run(RunCoreConfig(m_appFolder, m_locale, [this] { return Utf8FromPath(m_appFolder / "appdata"); }),
+            RunCorePorts{m_transport, m_clock, m_ui, m_reporter, m_warnings, m_positions, m_settings}),
+      m_client(m_run.Client()),
+      m_reader(m_run.Reader()),
+      m_config(m_run.SimConfig()),
+      m_folders(m_run.Folders()),
+      m_logs(m_run.GetLogs()),
+      m_errors(m_run.Errors()),
+      m_airports(m_run.Airports()),
+      m_monitor(m_run.GetMonitor()),
+      m_connection(m_run.Connection()),
+      m_flightLogReporter(m_folders, m_clock, m_locale, m_client, m_logs) {}
 
 LegFixture::~LegFixture() {
   std::error_code ignored;
@@ -100,7 +101,6 @@ void LegFixture::SetUp() {
   aircraft.fsuipcVersion = 0x34550007;
   sim::PublishState(aircraft, m_space);
 
-  WireSampleHooks(m_reader.Hooks(), m_errors, m_config, m_airports, m_clock, m_locale);
   m_connection.StartUp();
   m_monitor.View().timerInterval = m_settings.RefreshTime < 2000 ? m_settings.RefreshTime : 2000;
 }

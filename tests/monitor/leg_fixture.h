@@ -18,6 +18,7 @@
 #include "records/flight_log.h"
 #include "records/leg_recording_source.h"
 #include "records/logs.h"
+#include "session/run_core.h"
 #include "sim/aircraft_state.h"
 #include "sim/offset_space.h"
 #include "sim/publisher.h"
@@ -157,21 +158,23 @@ class LegFixture : public ::testing::Test {
   sim::OffsetSpace m_space;
   sim::RequestProcessor m_processor;
   InProcessTransport m_transport;
-  FsuipcClient m_client;
-  SimReader m_reader;
-  SimConfigFiles m_config;
-  AppFolders m_folders;
-  Logs m_logs;
-  ErrorCounter m_errors;
-  AirportDatabase m_airports;
   FakeUserInterface m_ui;
   FakeReporter m_reporter;
-  FlightLogOnlyReporter m_flightLogReporter;
   FakeWarnings m_warnings;
   FakePositions m_positions;
   MonitorSettings m_settings;
-  Monitor m_monitor;
-  ConnectionControl m_connection;
+  RunCore m_run;
+  // The run's parts, by the names the tests use.
+  FsuipcClient& m_client;
+  SimReader& m_reader;
+  SimConfigFiles& m_config;
+  AppFolders& m_folders;
+  Logs& m_logs;
+  ErrorCounter& m_errors;
+  AirportDatabase& m_airports;
+  Monitor& m_monitor;
+  ConnectionControl& m_connection;
+  FlightLogOnlyReporter m_flightLogReporter;
 };
 
 }  // namespace quilvane::testing

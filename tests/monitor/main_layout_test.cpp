@@ -57,12 +57,12 @@ TEST(LayoutGeometryTest, ReducingKeepsThePanelsInPlaceAndExpandingUndoesIt) {
   EXPECT_EQ(back.height, frame.height);
 }
 
-TEST(LayoutGeometryTest, ScaleFollowsTheTighterSideWithinBounds) {
-  EXPECT_DOUBLE_EQ(LayoutScale(400, 300, 400, 300), 1.0);
-  EXPECT_DOUBLE_EQ(LayoutScale(400, 300, 800, 450), 1.5);
-  EXPECT_DOUBLE_EQ(LayoutScale(400, 300, 100, 300), 0.5);
-  EXPECT_DOUBLE_EQ(LayoutScale(400, 300, 4000, 3000), 3.0);
-  EXPECT_DOUBLE_EQ(LayoutScale(0, 300, 400, 300), 1.0) << "no design size yet";
+TEST(LayoutGeometryTest, ScaleFollowsTheWidthWithinBounds) {
+  EXPECT_DOUBLE_EQ(LayoutScale(400, 400), 1.0);
+  EXPECT_DOUBLE_EQ(LayoutScale(400, 600), 1.5);
+  EXPECT_DOUBLE_EQ(LayoutScale(400, 100), 0.5);
+  EXPECT_DOUBLE_EQ(LayoutScale(400, 4000), 3.0);
+  EXPECT_DOUBLE_EQ(LayoutScale(0, 400), 1.0) << "no design size yet";
 }
 
 TEST(WindowStyleTest, ReducedMainWindowHasNeitherCaptionNorControlBoxButItsMenu) {

@@ -71,6 +71,38 @@ TEST(FitToScreen, ASecondScreenCountsFromItsCorner) {
   EXPECT_EQ(place.top, 100);
 }
 
+TEST(WindowPlacement, ASavedPlaceIsFittedToTheScreenThatHoldsIt) {
+  // The primary screen first, a second one to its right and one above it.
+  const std::vector<ScreenRect> screens = {{0, 0, 1920, 1040}, {1920, 0, 1280, 984}, {0, -1080, 1920, 1050}};
+  const struct {
+    int left, top;
+    int wantLeft, wantTop;
+    const char* why;
+  } cases[] = {
+      {2200, 300, 2200, 300, "wholly on the second screen: stays"},
+      {1700, 300, 1700, 300, "mostly on the primary one: stays"},
+      {3170, 300, 1920 + 752, 300, "a sliver left on the second screen's right: 0.9 of its width, not the primary's"},
+      {2000, 950, 2000, 586, "low on the second screen: 0.9 of its own height"},
+      {100, -500, 100, -500, "on the screen above: stays"},
+      {-5000, -5000, 0, 0, "on none: the primary screen's rules"},
+  };
+  for (const auto& c : cases) {
+    MemorySettingsStore store;
+    FakeWindow window;
+    window.width = 400;
+    window.height = 300;
+    window.left = c.left;
+    window.top = c.top;
+    SaveWindowPlacement(window, store);
+    FakeWindow reopened;
+    reopened.width = 400;
+    reopened.height = 300;
+    RestoreWindowPlacement(reopened, store, screens);
+    EXPECT_EQ(reopened.left, c.wantLeft) << c.why;
+    EXPECT_EQ(reopened.top, c.wantTop) << c.why;
+  }
+}
+
 TEST(WindowPlacement, FirstRunIsCentred) {
   MemorySettingsStore store;
   FakeWindow window;

@@ -7,25 +7,17 @@
 #include <ostream>
 #include <system_error>
 
-#include "geo/airport_database.h"
 #include "journal/leg_recorder.h"
 #include "journal/recording_file.h"
 #include "journal/recording_format.h"
-#include "monitor/error_counter.h"
-#include "monitor/monitor.h"
-#include "monitor/sample_hooks.h"
 #include "quilvane-replay/replay_check.h"
-#include "records/app_folders.h"
 #include "records/flight_log.h"
-#include "records/logs.h"
+#include "session/run_core.h"
 #include "sim/aircraft_state.h"
 #include "sim/offset_space.h"
 #include "sim/publisher.h"
 #include "sim/request_processor.h"
-#include "simlink/fsuipc_client.h"
 #include "simlink/in_process_transport.h"
-#include "simlink/sim_config_files.h"
-#include "simlink/sim_readers.h"
 #include "util/paths.h"
 
 namespace quilvane {
@@ -74,14 +66,13 @@ class Replay final : public SampleTap, public LegReporter {
       : m_content(content),
         m_processor(m_space, {}, sim::ClientWrites::Ignored),
         m_transport([this](std::span<std::uint8_t> buffer) { return m_processor.Process(buffer); }),
-        m_client(m_transport),
-        m_reader(m_client, m_clock),
-        m_config(m_reader, m_clock, content.header.locale, [outFolder] { return Utf8FromPath(outFolder / "none"); }),
-        m_folders(outFolder, m_clock),
-        m_logs(m_folders, m_clock, content.header.locale),
-        m_errors(m_logs, m_clock, content.header.locale),
-        m_airports(outFolder / "none"),
-        m_monitor(NewMonitor()),
+        m_run(RunCoreConfig(outFolder, content.header.locale, [outFolder] { return Utf8FromPath(outFolder / "none"); }),
+              RunCorePorts{m_transport, m_clock, m_ui, *this, m_warnings, m_positions, m_settings}),
+        m_client(m_run.Client()),
+        m_reader(m_run.Reader()),
+        m_folders(m_run.Folders()),
+        m_logs(m_run.GetLogs()),
+        m_monitor(&m_run.GetMonitor()),
         m_averageRule(rule) {
     m_clock.zone.zoneName = content.header.zoneName;
     m_clock.zone.isDaylight = content.header.zoneDaylight;
@@ -90,7 +81,6 @@ class Replay final : public SampleTap, public LegReporter {
     // touchdown was read shows none).
     defaults.gForce = 0;
     sim::PublishState(defaults, m_space);
-    WireSampleHooks(m_reader.Hooks(), m_errors, m_config, m_airports, m_clock, content.header.locale);
     SampleHooks& hooks = m_reader.Hooks();
     hooks.checkSimConfigReadable = [this] { return m_checks.simConfigOk; };
     hooks.checkRealism = [this] { return m_checks.realismOk; };
@@ -236,17 +226,12 @@ class Replay final : public SampleTap, public LegReporter {
     return from;
   }
 
-  std::unique_ptr<Monitor> NewMonitor() {
-    return std::make_unique<Monitor>(MonitorContext{m_reader, m_config, m_errors, m_logs, m_clock, m_ui, *this,
-                                                    m_warnings, m_positions, m_settings, m_content.header.locale});
-  }
-
   // The program was stopped and started again, and took the leg up: a new monitor
   // (with a sample read afresh) goes on from the leg as it stood, and the error log
   // gets the resume line at the time it got it then.
   void Restart(const RecordingRecord& record) {
     const MonitorResumeState state = m_monitor->SaveResumeState();
-    m_monitor = NewMonitor();
+    m_monitor = &m_run.RestartMonitor();
     m_monitor->SetLinkNames(m_content.header.simVersionName, m_content.header.fsuipcVersionText);
     m_clock.localNow = record.pcLocalTime;
     m_clock.secondsSinceMidnight = record.pcTimer;
@@ -290,18 +275,16 @@ class Replay final : public SampleTap, public LegReporter {
   sim::OffsetSpace m_space;
   sim::RequestProcessor m_processor;
   InProcessTransport m_transport;
-  FsuipcClient m_client;
-  SimReader m_reader;
-  SimConfigFiles m_config;
-  AppFolders m_folders;
-  Logs m_logs;
-  ErrorCounter m_errors;
-  AirportDatabase m_airports;
   ReplayUserInterface m_ui;
   NoWarnings m_warnings;
   NoPositions m_positions;
   MonitorSettings m_settings;
-  std::unique_ptr<Monitor> m_monitor;
+  RunCore m_run;
+  FsuipcClient& m_client;
+  SimReader& m_reader;
+  AppFolders& m_folders;
+  Logs& m_logs;
+  Monitor* m_monitor;
   Checks m_checks;
   std::optional<RecordingRecord> m_facts;
   std::filesystem::path m_flightLog;

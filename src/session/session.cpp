@@ -1,9 +1,8 @@
-#include "app/session.h"
+#include "session/session.h"
 
 #include <system_error>
 #include <utility>
 
-#include "monitor/sample_hooks.h"
 #include "net/login_check.h"
 #include "util/atomic_file.h"
 #include "util/paths.h"
@@ -30,44 +29,34 @@ bool IsCutShortCopy(const std::filesystem::path& installed, const std::filesyste
 Session::Session(SessionConfig config, SessionPorts ports)
     : m_config(std::move(config)),
       m_ports(std::move(ports)),
-      m_client(*m_ports.transport, [this] { m_effectiveUi->ProcessPendingEvents(); }),
-      m_reader(m_client, *m_ports.clock),
-      m_simConfig(m_reader, *m_ports.clock, m_config.locale,
-                  m_config.appDataFolder ? m_config.appDataFolder : AppDataFolderProvider(SystemAppDataFolder)),
-      m_folders(m_config.applicationFolder, *m_ports.clock),
-      m_logs(m_folders, *m_ports.clock, m_config.locale),
-      m_errors(m_logs, *m_ports.clock, m_config.locale),
-      m_airports(m_folders.DataFolder()),
-      m_autoAnswerUi(m_ports.ui, m_logs),
-      m_effectiveUi(m_config.unattended ? static_cast<UserInterface*>(&m_autoAnswerUi) : &m_ports.ui),
+      m_reportWatch(m_reporterSlot),
       m_warningCenter(
           m_settings, m_ports.warningDialog, [this] { SaveSettings(); },
-          WarningCenter::Facts{[this] { return m_client.FsuipcVersionText(); },
-                               [this] { return m_simConfig.SimConfigError(); }}),
-      m_unattendedWarnings(m_logs),
-      m_reportWriter(ReportWriterContext{m_ports.http, m_ports.renderer, m_logs, m_folders, *m_ports.clock,
-                                         m_config.locale, [this] { return int{m_settings.JpegQuality}; }}),
-      m_reportWatch(m_reporterSlot),
-      m_tracker(m_settings, *m_ports.clock, m_ports.http, m_logs),
-      m_clockSync(m_client, m_reader),
-      m_monitor(MonitorContext{m_reader, m_simConfig, m_errors, m_logs, *m_ports.clock, *m_effectiveUi, m_reportWatch,
-                               Warnings(), m_tracker, m_monitorSettings, m_config.locale}),
-      m_connection(m_monitor, m_client, m_simConfig, m_logs, *m_effectiveUi, Warnings(), m_config.locale,
-                   m_config.executableName, MakeHooks()) {
+          WarningCenter::Facts{[this] { return m_core.Client().FsuipcVersionText(); },
+                               [this] { return m_core.SimConfig().SimConfigError(); }}),
+      m_paintedUi(m_ports.ui),
+      m_paintedWarnings(m_warningCenter, m_paintedUi),
+      m_core(MakeCoreConfig(), RunCorePorts{*m_ports.transport, *m_ports.clock, m_paintedUi, m_reportWatch,
+                                            m_paintedWarnings, m_tracker, m_monitorSettings}),
+      m_reportWriter(ReportWriterContext{m_ports.http, m_ports.renderer, m_core.GetLogs(), m_core.Folders(),
+                                         *m_ports.clock, m_config.locale,
+                                         [this] { return int{m_settings.JpegQuality}; }}),
+      m_tracker(m_settings, *m_ports.clock, m_ports.http, m_core.GetLogs()),
+      m_clockSync(m_core.Client(), m_core.Reader()) {
   m_reporterSlot.target = &m_reportWriter;
   if (!m_config.mapServiceAddress.empty()) {
     m_reportWriter.SetMapServiceAddress(m_config.mapServiceAddress);
   }
-  m_airports.SetHooks(AirportDatabaseHooks{
-      [this] { m_effectiveUi->ProcessPendingEvents(); },
-      [this](const std::string& text) { m_effectiveUi->ShowMessage(text, kApplicationTitle, MessageIcon::None); }});
-  WireSampleHooks(m_reader.Hooks(), m_errors, m_simConfig, m_airports, *m_ports.clock, m_config.locale);
+  m_core.Airports().SetHooks(AirportDatabaseHooks{
+      [this] { Ui().ProcessPendingEvents(); },
+      [this](const std::string& text) { Ui().ShowMessage(text, kApplicationTitle, MessageIcon::None); }});
   // --- leg journal and recording (after the sample hooks, which it wraps) ---
-  m_legContinuity = std::make_unique<LegContinuity>(m_monitor, m_reader, m_client, m_folders, *m_ports.clock, m_logs,
-                                                    *m_effectiveUi, m_config.locale, m_config.resumeAnswer);
+  m_legContinuity =
+      std::make_unique<LegContinuity>(m_core.GetMonitor(), m_core.Reader(), m_core.Client(), m_core.Folders(),
+                                      *m_ports.clock, m_core.GetLogs(), Ui(), m_config.locale, m_config.resumeAnswer);
   // The flight log names the leg's recording, and the drawn map shows its track.
   m_reportWriter.SetLegRecording(&m_legContinuity->Recorder());
-  m_reportWriter.SetAirports(&m_airports.Table());
+  m_reportWriter.SetAirports(&m_core.Airports().Table());
   // --- end leg journal and recording ---
 }
 
@@ -96,19 +85,10 @@ bool MakeSessionConfig(const ProgramOptions& options, const std::filesystem::pat
 }
 
 void Session::AttachMainWindow(WindowStacking* stacking, std::function<void()> restorePlacement,
-                               std::function<void()> savePlacement, std::function<void()> expand) {
+                               std::function<void()> savePlacement) {
   m_stacking = stacking != nullptr ? stacking : &m_noWindow;
   m_restorePlacement = std::move(restorePlacement);
   m_savePlacement = std::move(savePlacement);
-  m_expandWindow = std::move(expand);
-}
-
-WarningPresenter& Session::Warnings() {
-  // Nobody waits for a warning dialog in an unattended run: it is logged and closed.
-  if (m_config.unattended) {
-    return m_unattendedWarnings;
-  }
-  return m_warningCenter;
 }
 
 void Session::SetLegReporter(LegReporter* reporter) {
@@ -120,7 +100,7 @@ bool Session::SaveSettings() {
 }
 
 void Session::ApplySettings() {
-  quilvane::ApplySettings(m_settings, m_monitor.View(), m_monitorSettings, *m_stacking);
+  quilvane::ApplySettings(m_settings, GetMonitor().View(), m_monitorSettings, *m_stacking);
 }
 
 SettingsWindowLinks Session::SettingsLinks(std::function<void()> repaint) {
@@ -135,9 +115,9 @@ SettingsWindowLinks Session::SettingsLinks(std::function<void()> repaint) {
                              },
                              LoginTesterOver(m_ports.http),
                              Ui(),
-                             m_airports,
+                             Airports(),
                              [this] {
-                               return CycleMeasure{m_monitor.CycleDurationSum(), m_monitor.CycleCount()};
+                               return CycleMeasure{GetMonitor().CycleDurationSum(), GetMonitor().CycleCount()};
                              },
                              m_config.locale};
 }
@@ -151,10 +131,10 @@ void Session::InstallShippedData() {
   if (m_config.shippedDataFolder.empty()) {
     return;
   }
-  m_airports.InstallDefaultAirports(m_config.shippedDataFolder / "airports.txt");
+  Airports().InstallDefaultAirports(m_config.shippedDataFolder / "airports.txt");
   // The stand-by map and the land outlines; a file the pilot replaced is kept, one cut
   // short (a full disk, a copy that was killed) is put right from the program's own.
-  const std::filesystem::path data = m_folders.DataFolder();
+  const std::filesystem::path data = m_core.Folders().DataFolder();
   for (const char* name : kShippedDataFiles) {
     const std::filesystem::path installed = data / name;
     const std::filesystem::path shipped = m_config.shippedDataFolder / name;
@@ -165,15 +145,22 @@ void Session::InstallShippedData() {
     }
     std::string problem;
     if (!CopyFileAtomically(shipped, installed, problem)) {
-      m_logs.WriteSystemLog("Data file not installed: " + Utf8FromPath(installed) + ": " + problem);
+      GetLogs().WriteSystemLog("Data file not installed: " + Utf8FromPath(installed) + ": " + problem);
     } else if (!missing) {
-      m_logs.WriteSystemLog("Data file repaired from the program's copy: " + Utf8FromPath(installed));
+      GetLogs().WriteSystemLog("Data file repaired from the program's copy: " + Utf8FromPath(installed));
     }
   }
 }
 
-ConnectionControl::Hooks Session::MakeHooks() {
-  ConnectionControl::Hooks hooks;
+RunCoreConfig Session::MakeCoreConfig() {
+  RunCoreConfig core;
+  core.applicationFolder = m_config.applicationFolder;
+  core.locale = m_config.locale;
+  core.appDataFolder = m_config.appDataFolder;
+  core.executableName = m_config.executableName;
+  // Nobody waits for a message box or a warning dialog in an unattended run.
+  core.unattended = m_config.unattended;
+  ConnectionControl::Hooks& hooks = core.hooks;
   hooks.restoreWindowPlacement = [this] {
     if (m_restorePlacement) {
       m_restorePlacement();
@@ -182,16 +169,11 @@ ConnectionControl::Hooks Session::MakeHooks() {
   hooks.loadAndApplySettings = [this] { LoadAndApplySettings(); };
   hooks.installDefaultAirports = [this] { InstallShippedData(); };
   hooks.saveWindowPlacement = [this] {
-    // A reduced window has no title bar and stands lower by it: the place saved is the
-    // expanded window's, or every reduced close would move it down.
-    if (!m_monitor.FullStatus() && m_expandWindow) {
-      m_expandWindow();
-    }
     if (m_savePlacement) {
       m_savePlacement();
     }
   };
-  return hooks;
+  return core;
 }
 
 }  // namespace quilvane

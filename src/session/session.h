@@ -8,10 +8,8 @@
 
 #include "geo/airport_database.h"
 #include "journal/leg_continuity.h"
-#include "monitor/auto_answer.h"
 #include "monitor/auto_baton.h"
 #include "monitor/connection_control.h"
-#include "monitor/error_counter.h"
 #include "monitor/monitor.h"
 #include "monitor/monitor_ports.h"
 #include "net/http_client.h"
@@ -20,6 +18,8 @@
 #include "records/image_renderer.h"
 #include "records/logs.h"
 #include "records/report_writer.h"
+#include "session/modal_moments.h"
+#include "session/run_core.h"
 #include "settings/secret_store.h"
 #include "settings/settings.h"
 #include "settings/settings_form_model.h"
@@ -31,7 +31,6 @@
 #include "simlink/fsuipc_client.h"
 #include "simlink/ipc_transport.h"
 #include "simlink/sim_config_files.h"
-#include "simlink/sim_readers.h"
 #include "util/clock.h"
 #include "util/format_locale.h"
 #include "util/program_options.h"
@@ -74,11 +73,11 @@ struct SessionPorts {
 // The files of the program's data/ that a new application folder's DATA gets.
 inline constexpr const char* kShippedDataFiles[] = {"GCM_DUMMY.GIF", "LAND_OUTLINES.BIN"};
 
-// The core of one run: the link, the sample readers, the configuration files, the
-// logs, the airport database, the error counter, the monitor, the connection control
-// and the clock sync; the settings with their store, the leg's reports, the warnings
-// and the position reports, over the ports the run was given. Created in main() (or a
-// test) and handed by reference to the windows; nothing here is global.
+// One run of the program: the run below the windows (RunCore: the link, the logs, the
+// monitor and the connection control), the clock sync, the settings with their store,
+// the leg's reports, the warnings, the position reports and the leg journal, over the
+// ports the run was given. Created in main() (or a test) and handed by reference to
+// the windows; nothing here is global.
 class Session {
  public:
   // Builds the run; nothing is read or connected until the main window starts up.
@@ -89,11 +88,13 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // The main window's part in the start-up and shut-down steps: its stacking (which
-  // ApplySettings sets), restoring and saving its placement, and expanding it (a window
-  // closed while reduced is expanded before its place is saved, so that the place stored
-  // is the whole window's). Set before it starts up.
+  // ApplySettings sets), and restoring and saving its placement. Set before it starts up.
   void AttachMainWindow(WindowStacking* stacking, std::function<void()> restorePlacement,
-                        std::function<void()> savePlacement, std::function<void()> expand = {});
+                        std::function<void()> savePlacement);
+
+  // What runs before every message box, question, input box and warning the run shows
+  // (the main window paints itself, so the pilot sees what the box is about).
+  void SetBeforeModal(std::function<void()> before) { m_paintedUi.SetBefore(std::move(before)); }
 
   // Replaces the leg's reports (a test counts them instead); nullptr: the real ones.
   void SetLegReporter(LegReporter* reporter);
@@ -123,21 +124,21 @@ class Session {
   HttpClient& Http() { return m_ports.http; }
 
   // The interface the core asks through (the unattended one under --auto-baton).
-  UserInterface& Ui() { return *m_effectiveUi; }
+  UserInterface& Ui() { return m_core.Ui(); }
 
   // The core objects.
-  Monitor& GetMonitor() { return m_monitor; }
-  ConnectionControl& Connection() { return m_connection; }
+  Monitor& GetMonitor() { return m_core.GetMonitor(); }
+  ConnectionControl& Connection() { return m_core.Connection(); }
   ClockSync& SimClockSync() { return m_clockSync; }
-  Logs& GetLogs() { return m_logs; }
-  AirportDatabase& Airports() { return m_airports; }
-  FsuipcClient& Client() { return m_client; }
+  Logs& GetLogs() { return m_core.GetLogs(); }
+  AirportDatabase& Airports() { return m_core.Airports(); }
+  FsuipcClient& Client() { return m_core.Client(); }
 
   // The simulator's configuration-file checks (the warnings name their last failure).
-  SimConfigFiles& SimConfig() { return m_simConfig; }
+  SimConfigFiles& SimConfig() { return m_core.SimConfig(); }
   const Clock& GetClock() const { return *m_ports.clock; }
   const FormatLocale& Locale() const { return m_config.locale; }
-  const AppFolders& Folders() const { return m_folders; }
+  const AppFolders& Folders() { return m_core.Folders(); }
   ReportWriter& Reporter() { return m_reportWriter; }
   PositionTracker& Tracker() { return m_tracker; }
 
@@ -148,7 +149,7 @@ class Session {
   // then, once the link is open and before the first cycle, offers an unfinished leg
   // to the pilot (asked once a run).
   void Activate() {
-    m_connection.Form_Activate();
+    m_core.Connection().Form_Activate();
     m_legContinuity->OfferResume();
   }
 
@@ -169,50 +170,33 @@ class Session {
     void SetTopmost(bool /*topmost*/) override {}
   };
 
-  WarningPresenter& Warnings();
   void LoadAndApplySettings();
   void InstallShippedData();
-  ConnectionControl::Hooks MakeHooks();
+  RunCoreConfig MakeCoreConfig();
 
   SessionConfig m_config;
   SessionPorts m_ports;
   Settings m_settings;
   MonitorSettings m_monitorSettings;
 
-  // The link and what is read through it.
-  FsuipcClient m_client;
-  SimReader m_reader;
-  SimConfigFiles m_simConfig;
-
-  // Files, logs and the airport database.
-  AppFolders m_folders;
-  Logs m_logs;
-  ErrorCounter m_errors;
-  AirportDatabase m_airports;
-
-  // The modal moments, attended or not.
-  AutoAnswerUserInterface m_autoAnswerUi;
-  UserInterface* m_effectiveUi;
-  WarningCenter m_warningCenter;
-  AutoAnswerWarnings m_unattendedWarnings;
-
   // What leaves the program: the reports and the position reports.
-  ReportWriter m_reportWriter;
   ReporterSlot m_reporterSlot;
   ReportWatch m_reportWatch;
-  PositionTracker m_tracker;
+  WarningCenter m_warningCenter;
+  PaintedUserInterface m_paintedUi;
+  PaintedWarnings m_paintedWarnings;
 
-  // The monitor and its controls.
+  // The link, the folders and logs, the monitor and its controls.
+  RunCore m_core;
+  ReportWriter m_reportWriter;
+  PositionTracker m_tracker;  // the monitor holds it from the start; it reports once the link is open
   ClockSync m_clockSync;
-  Monitor m_monitor;
-  ConnectionControl m_connection;
 
   // The main window's part.
   NoWindow m_noWindow;
   WindowStacking* m_stacking = &m_noWindow;
   std::function<void()> m_restorePlacement;
   std::function<void()> m_savePlacement;
-  std::function<void()> m_expandWindow;
   std::unique_ptr<LegContinuity> m_legContinuity;  // leg journal and recording
 };
 
