@@ -23,10 +23,11 @@ class MainWindowPresenter::Placement final : public PlacementWindow {
     return kWindowNormal;
   }
   void SetNormal() override { m_owner.m_skin.SetNormalState(); }
-  int Left() const override { return m_owner.m_skin.Facts().client.x; }
-  int Top() const override { return m_owner.m_skin.Facts().client.y; }
-  int Width() const override { return static_cast<int>(std::lround(kMainDesignWidth * m_owner.m_scale)); }
-  int Height() const override { return m_owner.ClientHeightOf(true); }
+  PlacementRect NormalPlace() const override {
+    const WindowRect client = m_owner.m_skin.Facts().client;
+    return {client.x, client.y, static_cast<int>(std::lround(kMainDesignWidth * m_owner.m_scale)),
+            m_owner.ClientHeightOf(true)};
+  }
   void Move(int left, int top) override {
     m_owner.m_skin.PlaceClientArea({left, top, Width(), m_owner.ClientHeightOf(m_owner.FullStatus())});
   }
