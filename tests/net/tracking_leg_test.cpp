@@ -158,6 +158,9 @@ TEST_F(TrackingLegTest, AFailingServerIsLoggedWhenReportsStopAndWhenTheyWorkAgai
   // 60 s time-out: the wait only bounds a report that never ends, and a busy machine
   // cannot run out of it.
   constexpr int kReportEnds = 70000;
+  // The take-off's own report meets the first period's server too: one held by the
+  // fixture's server would end only by the time-out, a failure of its own.
+  m_server.Route(kPage, periods[0]);
   StartLegAndTakeOff();
   for (const ServerRoute& route : periods) {
     m_server.Route(kPage, route);
