@@ -7,7 +7,7 @@
 #include <string>
 
 #include "settings/secret_store.h"
-#include "settings/session_bus_probe.h"
+#include "settings/qt_session_bus_probe.h"
 #include "util/user_interface.h"
 
 namespace QKeychain {

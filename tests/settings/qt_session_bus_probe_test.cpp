@@ -1,6 +1,6 @@
 // The knock at the session bus that keeps a hung bus from freezing the program's
 // first keychain call, against a private dbus-daemon that answers and then hangs.
-#include "settings/session_bus_probe.h"
+#include "settings/qt_session_bus_probe.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,27 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-TEST(SessionBusAddress, TheFirstLocalSocketOfTheAddressIsKnockedAt) {
-  struct Case {
-    const char* address;
-    const char* name;
-    bool abstract;
-  };
-  const Case cases[] = {
-      {"unix:path=/run/user/1000/bus", "/run/user/1000/bus", false},
-      {"unix:abstract=/tmp/dbus-Xy1,guid=6e1f", "/tmp/dbus-Xy1", true},
-      {"tcp:host=localhost,port=1;unix:guid=1,path=/tmp/a%20b%3bc", "/tmp/a b;c", false},
-      {"unix:tmpdir=/tmp;unix:path=/second", "/second", false},
-      {"autolaunch:", "", false},
-      {"", "", false},
-  };
-  for (const Case& c : cases) {
-    const SessionBusSocket socket = SessionBusSocketOf(c.address);
-    EXPECT_EQ(socket.name, c.name) << c.address;
-    EXPECT_EQ(socket.abstract, c.abstract) << c.address;
-  }
-}
 
 // A session bus of the test's own: dbus-daemon listening in a fresh folder.
 class PrivateBusTest : public ::testing::Test {

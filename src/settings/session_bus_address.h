@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 
 namespace quilvane {
@@ -18,12 +17,5 @@ SessionBusSocket SessionBusSocketOf(const std::string& address);
 // The session bus's socket as the environment says: DBUS_SESSION_BUS_ADDRESS, or
 // $XDG_RUNTIME_DIR/bus where that variable is unset and the socket exists.
 SessionBusSocket SessionBusSocketFromEnvironment();
-
-// Knocks at the session bus: connects and opens the authentication dialogue, which
-// every bus answers at once. True when the bus took the connection, or kept it
-// waiting, but said nothing within `limit` (a bus that hangs: whoever asks it waits
-// without end); false when it answered, or when there is no bus to ask (asking then
-// fails at once).
-bool SessionBusIsSilent(const SessionBusSocket& socket, std::chrono::milliseconds limit);
 
 }  // namespace quilvane
