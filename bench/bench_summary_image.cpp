@@ -12,7 +12,7 @@
 #include "records/app_folders.h"
 #include "records/land_outlines.h"
 #include "records/summary_image_builder.h"
-#include "records/summary_renderer.h"
+#include "records/qt_summary_renderer.h"
 #include "summary_test_legs.h"
 
 namespace quilvane {

@@ -12,7 +12,7 @@
 #include "app/qt_termination_watch.h"
 #include "app/qt_user_interface.h"
 #include "net/qt_http_client.h"
-#include "records/summary_renderer.h"
+#include "records/qt_summary_renderer.h"
 #include "session/session.h"
 #include "settings/memory_secret_store.h"
 #include "settings/qt_secret_store.h"

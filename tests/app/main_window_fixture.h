@@ -14,7 +14,7 @@
 
 #include "app/frm_main.h"
 #include "net/qt_http_client.h"
-#include "records/summary_renderer.h"
+#include "records/qt_summary_renderer.h"
 #include "session/session.h"
 #include "settings/memory_secret_store.h"
 #include "settings/memory_settings_store.h"

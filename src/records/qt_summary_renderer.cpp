@@ -1,4 +1,4 @@
-#include "records/summary_renderer.h"
+#include "records/qt_summary_renderer.h"
 
 #include <QBuffer>
 #include <QByteArray>
