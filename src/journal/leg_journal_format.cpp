@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <system_error>
+#include <type_traits>
 
 #include "journal/crc32.h"
 
@@ -76,23 +77,10 @@ class Writer {
 class Reader {
  public:
   explicit Reader(const std::map<std::string, std::string, std::less<>>& values) : m_values(values) {}
-  void operator()(const std::string& key, double& value) {
-    const std::string* text = Find(key);
-    if (text == nullptr) {
-      return;
-    }
-    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
-    m_ok = m_ok && result.ec == std::errc() && result.ptr == text->data() + text->size();
-  }
-  void operator()(const std::string& key, std::int16_t& value) {
-    const std::string* text = Find(key);
-    if (text == nullptr) {
-      return;
-    }
-    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
-    m_ok = m_ok && result.ec == std::errc() && result.ptr == text->data() + text->size();
-  }
-  void operator()(const std::string& key, std::uint32_t& value) {
+  // A number (double, int16 or uint32): the whole text, nothing after it.
+  template <typename Number>
+    requires std::is_arithmetic_v<Number> && (!std::is_same_v<Number, bool>)
+  void operator()(const std::string& key, Number& value) {
     const std::string* text = Find(key);
     if (text == nullptr) {
       return;
