@@ -7,7 +7,7 @@ namespace quilvane {
 bool LegContinuity::FixedAnswer::AskYesNo(const std::string& text, const std::string& title, MessageIcon icon,
                                           DefaultButton button) {
   if (!m_answer) {
-    return m_inner.AskYesNo(text, title, icon, button);
+    return UserInterfaceRelay::AskYesNo(text, title, icon, button);
   }
   m_log.WriteSystemLog(std::string("Resume question answered from the command line: ") + (*m_answer ? "yes" : "no"));
   return *m_answer;

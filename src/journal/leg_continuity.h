@@ -40,24 +40,13 @@ class LegContinuity {
 
  private:
   // Answers the resume question by itself, as the command line said, and logs it.
-  class FixedAnswer final : public UserInterface {
+  class FixedAnswer final : public UserInterfaceRelay {
    public:
     FixedAnswer(UserInterface& inner, EventLog& log, std::optional<bool> answer)
-        : m_inner(inner), m_log(log), m_answer(answer) {}
-    void ShowMessage(const std::string& t, const std::string& c, MessageIcon i) override {
-      m_inner.ShowMessage(t, c, i);
-    }
+        : UserInterfaceRelay(inner), m_log(log), m_answer(answer) {}
     bool AskYesNo(const std::string& text, const std::string& title, MessageIcon icon, DefaultButton button) override;
-    std::string InputBox(const std::string& p, const std::string& t, const std::string& d) override {
-      return m_inner.InputBox(p, t, d);
-    }
-    void Beep() override { m_inner.Beep(); }
-    void SetBusyCursor(bool busy) override { m_inner.SetBusyCursor(busy); }
-    void ProcessPendingEvents() override { m_inner.ProcessPendingEvents(); }
-    void OpenWithViewer(const std::filesystem::path& file) override { m_inner.OpenWithViewer(file); }
 
    private:
-    UserInterface& m_inner;
     EventLog& m_log;
     std::optional<bool> m_answer;
   };

@@ -14,22 +14,18 @@ namespace quilvane {
 // and input box is written to the system log and answered with its default at once
 // instead of waiting for a person. Beeps, the busy pointer and pending events go to
 // the real interface; the flight log is named in the log instead of being opened.
-class AutoAnswerUserInterface final : public UserInterface {
+class AutoAnswerUserInterface final : public UserInterfaceRelay {
  public:
   // Logs to `log` and passes the rest to `inner`; both outlive this.
-  AutoAnswerUserInterface(UserInterface& inner, EventLog& log) : m_inner(inner), m_log(log) {}
+  AutoAnswerUserInterface(UserInterface& inner, EventLog& log) : UserInterfaceRelay(inner), m_log(log) {}
 
   void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
   bool AskYesNo(const std::string& text, const std::string& title, MessageIcon icon,
                 DefaultButton defaultButton) override;
   std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer) override;
-  void Beep() override { m_inner.Beep(); }
-  void SetBusyCursor(bool busy) override { m_inner.SetBusyCursor(busy); }
-  void ProcessPendingEvents() override { m_inner.ProcessPendingEvents(); }
   void OpenWithViewer(const std::filesystem::path& file) override;
 
  private:
-  UserInterface& m_inner;
   EventLog& m_log;
 };
 

@@ -12,19 +12,19 @@ void PaintedUserInterface::Before() const {
 
 void PaintedUserInterface::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
   Before();
-  m_inner.ShowMessage(text, title, icon);
+  UserInterfaceRelay::ShowMessage(text, title, icon);
 }
 
 bool PaintedUserInterface::AskYesNo(const std::string& text, const std::string& title, MessageIcon icon,
                                     DefaultButton defaultButton) {
   Before();
-  return m_inner.AskYesNo(text, title, icon, defaultButton);
+  return UserInterfaceRelay::AskYesNo(text, title, icon, defaultButton);
 }
 
 std::string PaintedUserInterface::InputBox(const std::string& prompt, const std::string& title,
                                            const std::string& defaultAnswer) {
   Before();
-  return m_inner.InputBox(prompt, title, defaultAnswer);
+  return UserInterfaceRelay::InputBox(prompt, title, defaultAnswer);
 }
 
 void PaintedWarnings::ShowWarning(int kind) {

@@ -12,10 +12,10 @@ namespace quilvane {
 // The modal moments with a step before each: a message box, a question, an input box
 // or a warning dialog holds the cycle that asked for it, so the main window is painted
 // first and the pilot sees what the box is about. Everything else passes through.
-class PaintedUserInterface final : public UserInterface {
+class PaintedUserInterface final : public UserInterfaceRelay {
  public:
   // Passes on to `inner` (which outlives it).
-  explicit PaintedUserInterface(UserInterface& inner) : m_inner(inner) {}
+  explicit PaintedUserInterface(UserInterface& inner) : UserInterfaceRelay(inner) {}
 
   // What runs before each modal moment (the main window's paint); empty: nothing.
   void SetBefore(std::function<void()> before) { m_before = std::move(before); }
@@ -24,16 +24,11 @@ class PaintedUserInterface final : public UserInterface {
   bool AskYesNo(const std::string& text, const std::string& title, MessageIcon icon,
                 DefaultButton defaultButton) override;
   std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultAnswer) override;
-  void Beep() override { m_inner.Beep(); }
-  void SetBusyCursor(bool busy) override { m_inner.SetBusyCursor(busy); }
-  void ProcessPendingEvents() override { m_inner.ProcessPendingEvents(); }
-  void OpenWithViewer(const std::filesystem::path& file) override { m_inner.OpenWithViewer(file); }
 
   // Runs the step before a modal moment.
   void Before() const;
 
  private:
-  UserInterface& m_inner;
   std::function<void()> m_before;
 };
 

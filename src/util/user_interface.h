@@ -42,6 +42,33 @@ class UserInterface {
   virtual void OpenWithViewer(const std::filesystem::path& file) = 0;
 };
 
+// A user interface that passes every call on to another one: the base of those that
+// change a few of its moments and leave the rest as they are.
+class UserInterfaceRelay : public UserInterface {
+ public:
+  // Passes on to `inner`, which outlives it.
+  explicit UserInterfaceRelay(UserInterface& inner) : m_inner(inner) {}
+
+  void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
+    m_inner.ShowMessage(text, title, icon);
+  }
+  bool AskYesNo(const std::string& text, const std::string& title, MessageIcon icon,
+                DefaultButton defaultButton) override {
+    return m_inner.AskYesNo(text, title, icon, defaultButton);
+  }
+  std::string InputBox(const std::string& prompt, const std::string& title,
+                       const std::string& defaultAnswer) override {
+    return m_inner.InputBox(prompt, title, defaultAnswer);
+  }
+  void Beep() override { m_inner.Beep(); }
+  void SetBusyCursor(bool busy) override { m_inner.SetBusyCursor(busy); }
+  void ProcessPendingEvents() override { m_inner.ProcessPendingEvents(); }
+  void OpenWithViewer(const std::filesystem::path& file) override { m_inner.OpenWithViewer(file); }
+
+ private:
+  UserInterface& m_inner;
+};
+
 // The program's title, used for message boxes.
 inline constexpr const char* kApplicationTitle = "Quilvane";
 
